@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <memory>
+
+struct StatoCondiviso;
+
+// The per-user settings store: application Zelto4, sections "Info Utente" and
+// "Impostazioni". Every write is synced at once so a killed program loses nothing.
+class Impostazioni {
+public:
+    static inline const QString InfoUtente = QStringLiteral("Info Utente");
+    static inline const QString Sezione = QStringLiteral("Impostazioni");
+
+    // The user's own store ($XDG_CONFIG_HOME/Zelto4/Zelto4.conf).
+    Impostazioni();
+    // A store in the given file; tests and side-by-side copies use this.
+    explicit Impostazioni(const QString &file);
+
+    QString leggi(const QString &sezione, const QString &chiave, const QString &predefinito) const;
+    void scrivi(const QString &sezione, const QString &chiave, const QString &valore);
+
+    // Reads the eleven settings into the shared state, in their fixed order.
+    void caricaIn(StatoCondiviso &stato) const;
+
+    QString percorsoFile() const { return m_settings->fileName(); }
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QtGlobal>
+#include <array>
+#include <bitset>
+
+// The 9 x 6 board of one side. Cell index = row * 9 + column, row 0 at the top.
+// Each cell has an occupied mark and an own mark. Occupancy lives here, apart from what
+// the window draws, so a piece hidden by the blink still counts as occupied.
+class Tavola {
+public:
+    static constexpr int Colonne = 9;
+    static constexpr int Righe = 6;
+    static constexpr int Celle = Colonne * Righe;
+    static constexpr qint16 NessunaCella = 100;
+
+    static constexpr bool cellaValida(int cella) { return cella >= 0 && cella < Celle; }
+
+    bool occupata(int cella) const { return cellaValida(cella) && m_occupata[static_cast<size_t>(cella)]; }
+    bool propria(int cella) const { return cellaValida(cella) && m_propria[static_cast<size_t>(cella)]; }
+
+    // Puts a piece on a cell; the caller has checked the cell.
+    void posa(int cella, bool propria);
+    void svuota();
+
+    // Where a piece dropped into the column lands, or NessunaCella for a full column.
+    qint16 CellaLibera(int colonna) const;
+
+    // Four own pieces in a line, scanned in the fixed window order. On a hit the line is
+    // written into vincenti and true is returned; otherwise vincenti is left alone. With
+    // fewer than seven pieces on the board it does not look.
+    bool CercaQuattro(qint16 mosse, std::array<qint16, 4> &vincenti) const;
+
+    // The columns whose top cell is free, bit k for column k.
+    std::bitset<Colonne> colonneLibere() const;
+
+private:
+    std::bitset<Celle> m_occupata;
+    std::bitset<Celle> m_propria;
+};
