@@ -1,0 +1,101 @@
+#pragma once
+
+#include "game/Tavola.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <array>
+#include <bitset>
+
+struct StatoCondiviso;
+
+// One side's game: the board marks, the moves of both players, the rounds with their
+// continue handshake, the scores, the score table, the round clock and the blink.
+// Works on the shared state's game fields (Mosse, Vincenti, Secondi, NumRound, Lampeggia,
+// Storico); the window mirrors what it announces. Knows nothing of sockets or widgets:
+// what must reach the peer leaves through the invia* signals.
+class Partita : public QObject {
+    Q_OBJECT
+public:
+    explicit Partita(StatoCondiviso &stato, QObject *parent = nullptr);
+
+    const Tavola &tavola() const { return m_tavola; }
+
+    // What the window shows.
+    bool cellaMostrata(int cella) const;          // the cell's image is visible
+    QString pezzoCella(int cella) const;          // picture file of the piece on the cell, empty if none
+    std::bitset<Tavola::Colonne> colonneOfferte() const { return m_colonne; }
+    int punti1() const { return m_punti1; }       // the caller's score
+    int punti2() const { return m_punti2; }       // the callee's score
+    int contaContinua() const { return m_contaContinua; }
+    bool continuaVisibile() const { return m_continuaVisibile; }
+    bool pariVisibile() const { return m_pariVisibile; }
+    bool ultimaAbilitata() const { return m_ultimaAbilitata; }
+    QString testoTempo() const { return m_testoTempo; }
+    qint16 ultimap() const { return m_ultimap; }
+    qint16 ultimacnt() const { return m_ultimacnt; }
+    bool tempoAttivo() const { return m_tempo.isActive(); }
+    bool lampeggioAttivo() const { return m_timer1.isActive(); }
+
+    // The window tells whether the clock label is shown (its ticks only write a shown label).
+    void setOrologioVisibile(bool visibile) { m_orologioVisibile = visibile; }
+
+    // The game's share of switching the board view on or off, in the board view's order.
+    void azzeraPerTavola(bool on);
+
+    // Rules.
+    void AbilitaColonne(bool on);
+
+    // Own actions.
+    void mossaPropria(int colonna);   // column button click
+    void premiContinua();             // continue button click
+    void UltimaMossa();               // "last move" menu entry
+
+    // Peer's messages, already read by the protocol. Invalid cells are ignored here.
+    void riceviMossa(int cella);
+    void riceviVittoria(int cella, const std::array<int, 4> &linea, const QString &secondiTesto);
+    void riceviPareggio(int secondi);
+    void riceviContinua();
+    // Run after every received message: a count of 2 starts the next round.
+    void controlloContinua();
+
+    void NuovoRound();
+
+    static QString rigaStorico(int round, const QString &vincitore, int mosse, const QString &secondiTesto);
+    static QString numero(int valore); // one leading blank for the sign, then the digits
+
+public slots:
+    void tickTempo();
+    void tickLampeggio();
+
+signals:
+    void inviaMossa(int cella);                                      // 0-based; the protocol adds 1
+    void inviaVittoria(int cella, std::array<qint16, 4> linea, int secondi);
+    void inviaPareggio(int secondi);
+    void inviaContinua();
+    void suona(int id);                                              // only when sounds are on
+    void cellaCambiata(int cella);                                   // piece or visibility changed
+    void pezzoPosato(int cella, const QString &percorso);            // load the picture anew
+    void colonneCambiate();
+    void vistaCambiata();                                            // scores, labels, buttons, menu entry
+
+private:
+    StatoCondiviso &m_stato;
+    Tavola m_tavola;
+    std::bitset<Tavola::Celle> m_mostrata;
+    std::array<QString, Tavola::Celle> m_pezzo;
+    std::bitset<Tavola::Colonne> m_colonne;
+    int m_punti1 = 0;
+    int m_punti2 = 0;
+    int m_contaContinua = 0;
+    bool m_continuaVisibile = false;
+    bool m_pariVisibile = false;
+    bool m_ultimaAbilitata = false;
+    bool m_orologioVisibile = false;
+    QString m_testoTempo = QStringLiteral("00.00.00");
+    qint16 m_ultimap = 0;
+    qint16 m_ultimacnt = 0;
+    QTimer m_tempo;
+    QTimer m_timer1;
+};

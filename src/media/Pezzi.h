@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+// The two piece pictures as files: written whole when the main window loads and deleted
+// when it closes. The pieces shown on the board are loaded from these files.
+class Pezzi {
+public:
+    static inline const QString NomeRosso = QStringLiteral("tmp1r.gif");
+    static inline const QString NomeOro = QStringLiteral("tmp2g.gif");
+
+    // cartella: the program's folder; riserva: where to write instead when it is not writable.
+    Pezzi(const QString &cartella, const QString &riserva);
+
+    // Writes both files; falls back to the reserve folder when the first cannot be written.
+    // Returns false when neither folder takes them.
+    bool scrivi();
+    // Deletes both files; a file already gone is skipped.
+    void elimina();
+
+    QString cartella() const { return m_usata; }   // the folder in use (Percorso)
+    QString rosso() const;
+    QString oro() const;
+
+private:
+    QString m_cartella;
+    QString m_riserva;
+    QString m_usata;
+};
+
+// Resource paths of the embedded pictures and sounds, by their numeric ids.
+namespace Risorse {
+QString bitmap(int id);   // 101 title, 102 board, 103 column button, 104 pressed button
+QString gif(int id);      // 102 red piece, 103 gold piece
+QString wave(int id);     // 101 piece, 102 win, 103 ring
+} // namespace Risorse
