@@ -1,0 +1,88 @@
+#pragma once
+
+#include "net/Protocollo.h"
+#include "net/Ricevitore.h"
+
+#include <QObject>
+#include <QString>
+#include <array>
+
+class Impostazioni;
+class Winsock;
+struct StatoCondiviso;
+
+// The life of the link: listening on element 0, incoming requests, the greeting exchange on
+// both sides, the game messages, the peer's close and the ends the user asks for. It owns
+// Stato, Chiamante, IndiceSock, NomeAvv and the piece paths; the windows react to its signals.
+class Collegamento : public QObject {
+    Q_OBJECT
+public:
+    Collegamento(StatoCondiviso &stato, Impostazioni &impostazioni, Winsock &winsock,
+                 quint16 portaAscolto, quint16 portaRemota, QObject *parent = nullptr);
+
+    // Full paths of the red and the gold piece files.
+    void setPezzi(const QString &rosso, const QString &oro);
+
+    // Start-up arming: element 0 listens on the listening port.
+    void armaAllAvvio();
+    // The "Wait calls" entry: on is the state of its check mark after the click.
+    void attendiChiamate(bool on);
+    // Re-arming after the link-closed notice: only when element 0 is closed.
+    void riarmaSeChiuso();
+    // Re-arming after an end the user chose: unless element 0 already listens.
+    void riarmaSeNonInAscolto();
+
+    // Ends the current link without a message (end-game or new-game "Sì").
+    void termina();
+    // The link-closed notice was dismissed.
+    void notiziaChiusa();
+
+    // Outgoing call to an address; the dialog has checked it.
+    void chiama(const QString &indirizzo);
+    // The call dialog gives up (cancel or timeout): withdrawal when connected, else abort.
+    void abbandonaChiamata();
+    // The incoming-call dialog: accept returns false when the caller has already gone.
+    bool accetta();
+    void rifiuta();
+
+    bool correnteConnesso() const;
+    void invia(const QByteArray &messaggio);
+    Winsock &winsock() { return m_winsock; }
+
+signals:
+    void partitaIniziata();               // board on, player labels
+    void chiamataInArrivo();              // ask the user (no automatic answer)
+    void chiamataRitirata();              // close the incoming-call dialog if open
+    void rifiutato();                     // the callee refused
+    void collegamentoChiuso();            // link-closed notice; notiziaChiusa() when dismissed
+
+    // Game messages from the peer, read; dopoMessaggio follows every one.
+    void mossa(int cella);
+    void vittoria(int cella, std::array<int, 4> linea, const QString &secondi);
+    void pareggio(int secondi);
+    void continua();
+    void chat(const QString &riga);
+    void infoAvversario(const Protocollo::LetturaIna &scheda);
+    void dopoMessaggio();
+
+private:
+    void richiesta(int indice, quint64 id);
+    void connesso(int indice);
+    void arrivo(int indice);
+    void chiuso(int indice);
+    void handshakeChiamato(const QByteArray &testo);
+    void handshakeChiamante(const QByteArray &testo);
+    void messaggio(const Ricevitore::Messaggio &m);
+    void ascolta();
+    void chiudiCorrente();
+    int nuovoElemento();
+
+    StatoCondiviso &m_stato;
+    Impostazioni &m_impostazioni;
+    Winsock &m_winsock;
+    quint16 m_portaAscolto;
+    quint16 m_portaRemota;
+    QString m_rosso;
+    QString m_oro;
+    Ricevitore m_ricevitore;
+};

@@ -1,0 +1,197 @@
+#include "net/Ricevitore.h"
+
+#include <QByteArrayView>
+#include <algorithm>
+
+namespace {
+constexpr char Nul = '\0';
+constexpr int StatoHandshake = 1;
+constexpr int StatoGioco = 2;
+
+bool prefissoDi(const QByteArray &parte, const char *testa)
+{
+    return QByteArrayView(testa).startsWith(parte);
+}
+} // namespace
+
+void Ricevitore::accoda(const QByteArray &dati)
+{
+    if (dati.isEmpty())
+        return;
+    // Drop what has been delivered before the buffer grows, so it never holds more than the
+    // undelivered bytes plus one read.
+    if (m_pos > 0) {
+        m_buf.remove(0, m_pos);
+        m_senzaNul -= m_pos;
+        m_senzaCrLf -= m_pos;
+        m_pos = 0;
+    }
+    m_buf.append(dati);
+}
+
+std::optional<Ricevitore::Messaggio> Ricevitore::prossimo(int stato)
+{
+    if (stato == StatoGioco)
+        return prossimoGioco();
+    m_txtAperto = false;
+    if (stato == StatoHandshake)
+        return prossimoHandshake();
+    svuota(); // idle: what arrives is dropped
+    return std::nullopt;
+}
+
+QList<Ricevitore::Messaggio> Ricevitore::ricevi(const QByteArray &dati, int stato)
+{
+    accoda(dati);
+    QList<Messaggio> lista;
+    while (auto m = prossimo(stato))
+        lista.append(std::move(*m));
+    return lista;
+}
+
+void Ricevitore::svuota()
+{
+    m_buf.clear();
+    m_pos = 0;
+    m_txtAperto = false;
+    m_senzaNul = 1;
+    m_senzaCrLf = 0;
+}
+
+void Ricevitore::consuma(qsizetype fino)
+{
+    if (fino >= m_buf.size()) {
+        m_buf.clear();
+        fino = 0;
+    }
+    m_pos = fino;
+    m_senzaNul = m_pos + 1;
+    m_senzaCrLf = m_pos;
+}
+
+std::optional<Ricevitore::Messaggio> Ricevitore::attendi()
+{
+    if (m_buf.size() - m_pos > Limite)
+        svuota();
+    return std::nullopt;
+}
+
+qsizetype Ricevitore::cercaNul(qsizetype da)
+{
+    const bool contiguo = da <= m_senzaNul;
+    const qsizetype inizio = std::max(da, m_senzaNul);
+    const qsizetype p = m_buf.indexOf(Nul, inizio);
+    if (contiguo)
+        m_senzaNul = p < 0 ? m_buf.size() : p;
+    return p;
+}
+
+qsizetype Ricevitore::cercaCrLf(qsizetype da)
+{
+    const bool contiguo = da <= m_senzaCrLf;
+    const qsizetype inizio = std::max(da, m_senzaCrLf);
+    const qsizetype p = m_buf.indexOf(QByteArrayView("\r\n"), inizio);
+    if (contiguo)
+        // A CR at the very end may still become a CR LF.
+        m_senzaCrLf = p < 0 ? std::max(inizio, m_buf.size() - 1) : p;
+    return p;
+}
+
+std::optional<Ricevitore::Messaggio> Ricevitore::prossimoHandshake()
+{
+    if (m_pos >= m_buf.size())
+        return std::nullopt;
+    if (m_buf.at(m_pos) == Nul)
+        return attendi(); // in-game data after the handshake: it waits for state 2
+    const qsizetype c = cercaCrLf(m_pos);
+    if (c < 0)
+        return attendi();
+    Messaggio m;
+    m.handshake = true;
+    m.payload = m_buf.mid(m_pos, c + 2 - m_pos);
+    consuma(c + 2);
+    return m;
+}
+
+std::optional<Ricevitore::Messaggio> Ricevitore::prossimoGioco()
+{
+    if (m_pos >= m_buf.size())
+        return std::nullopt;
+
+    if (m_txtAperto) {
+        // The bytes up to the next NUL continue the chat line delivered before.
+        const qsizetype n = m_buf.at(m_pos) == Nul ? m_pos : cercaNul(m_pos + 1);
+        if (n != m_pos) {
+            Messaggio m;
+            m.testa = "txt";
+            m.continuazione = true;
+            m.payload = m_buf.mid(m_pos, n < 0 ? -1 : n - m_pos);
+            m_txtAperto = n < 0;
+            consuma(n < 0 ? m_buf.size() : n);
+            return m;
+        }
+        m_txtAperto = false;
+    }
+
+    // Garbage before the first NUL is dropped.
+    if (m_buf.at(m_pos) != Nul) {
+        const qsizetype n = cercaNul(m_pos + 1);
+        consuma(n < 0 ? m_buf.size() : n);
+        if (n < 0)
+            return std::nullopt;
+    }
+
+    // m_buf[m_pos] is the NUL; the head is the next three bytes.
+    const QByteArray testa = m_buf.mid(m_pos + 1, 3);
+    const bool testaSenzaNul = !testa.contains(Nul);
+    if (testaSenzaNul && testa.size() < 3 && (prefissoDi(testa, "txt") || prefissoDi(testa, "ina")))
+        return attendi(); // "\0tx": could still become a "txt" or an "ina"
+    const qsizetype corpo = m_pos + 4; // first byte after the head
+
+    if (testaSenzaNul && testa == "txt") {
+        m_senzaNul = std::max(m_senzaNul, corpo);
+        const qsizetype n = cercaNul(corpo);
+        if (n < 0 && m_buf.size() == corpo)
+            return attendi(); // no payload byte yet: deliver the line when something comes
+        Messaggio m;
+        m.testa = testa;
+        m.payload = m_buf.mid(corpo, n < 0 ? -1 : n - corpo);
+        m_txtAperto = n < 0;
+        consuma(n < 0 ? m_buf.size() : n);
+        return m;
+    }
+
+    if (testaSenzaNul && testa == "ina") {
+        m_senzaNul = std::max(m_senzaNul, corpo);
+        const qsizetype n = cercaNul(corpo);
+        Messaggio m;
+        m.testa = testa;
+        if (n >= 0) {
+            m.payload = m_buf.mid(corpo, n - corpo);
+            if (m.payload.endsWith("\r\n"))
+                m.payload.chop(2);
+            consuma(n);
+            return m;
+        }
+        if (m_buf.size() >= corpo + 2 && m_buf.endsWith("\r\n")) {
+            m.payload = m_buf.mid(corpo, m_buf.size() - 2 - corpo);
+            consuma(m_buf.size());
+            return m;
+        }
+        return attendi();
+    }
+
+    // Every other head ends at its first CR LF; a NUL before it (malformed) ends it too.
+    const qsizetype c = cercaCrLf(m_pos + 1);
+    const qsizetype n = cercaNul(m_pos + 1);
+    if (c < 0 && n < 0)
+        return attendi();
+    const bool aCrLf = c >= 0 && (n < 0 || c < n);
+    const qsizetype fine = aCrLf ? c : n;
+    const QByteArray body = m_buf.mid(m_pos + 1, fine - m_pos - 1);
+    Messaggio m;
+    m.testa = body.left(3);
+    m.payload = body.mid(3);
+    consuma(aCrLf ? c + 2 : n);
+    return m;
+}
