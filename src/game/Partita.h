@@ -37,9 +37,12 @@ public:
     qint16 ultimacnt() const { return m_ultimacnt; }
     bool tempoAttivo() const { return m_tempo.isActive(); }
     bool lampeggioAttivo() const { return m_timer1.isActive(); }
+    bool roundFinito() const { return m_finito; }  // from the end of a round to the next one
 
     // The window tells whether the clock label is shown (its ticks only write a shown label).
     void setOrologioVisibile(bool visibile) { m_orologioVisibile = visibile; }
+    // The link-closed notice stops the round clock.
+    void fermaOrologio() { m_tempo.stop(); }
 
     // The game's share of switching the board view on or off, in the board view's order.
     void azzeraPerTavola(bool on);
@@ -64,6 +67,9 @@ public:
 
     static QString rigaStorico(int round, const QString &vincitore, int mosse, const QString &secondiTesto);
     static QString numero(int valore); // one leading blank for the sign, then the digits
+    static inline const QString SegnoPareggio = QStringLiteral("------"); // winner field of a draw
+    // The separator that follows the hours in a time pattern such as QLocale's; ':' if none.
+    static QChar separatoreOra(const QString &formato);
 
 public slots:
     void tickTempo();
@@ -81,6 +87,14 @@ signals:
     void vistaCambiata();                                            // scores, labels, buttons, menu entry
 
 private:
+    bool cellaRicevibile(int cella) const;
+    void posaPezzo(int cella, bool propria);
+    void svuotaTavola();
+    void fineRound();
+    void lampeggiaLinea();
+    void mostraUltimaNascosta();
+    void inverti(int cella);
+
     StatoCondiviso &m_stato;
     Tavola m_tavola;
     std::bitset<Tavola::Celle> m_mostrata;
@@ -90,6 +104,8 @@ private:
     int m_punti2 = 0;
     int m_contaContinua = 0;
     bool m_continuaVisibile = false;
+    bool m_finito = false;          // the round has ended and the next one has not started
+    bool m_continuaAvv = false;     // the peer's continue for this round has been counted
     bool m_pariVisibile = false;
     bool m_ultimaAbilitata = false;
     bool m_orologioVisibile = false;

@@ -1,0 +1,387 @@
+#include "game/Partita.h"
+
+#include "app/StatoCondiviso.h"
+
+#include <QLocale>
+
+namespace {
+constexpr qint16 LineaVincente = Tavola::NessunaCella; // Lampeggia: blink the four Vincenti
+constexpr qint16 SecondiMassimi = 32767;
+constexpr int LarghezzaRound = 9;
+constexpr int LarghezzaNome = 11;
+constexpr int LarghezzaMosse = 9;
+const QString TempoAzzerato = QStringLiteral("00.00.00");
+
+QString riempi(const QString &testo, int larghezza)
+{
+    return testo.size() >= larghezza ? testo : testo + QString(larghezza - testo.size(), u' ');
+}
+
+// A peer's text must not break the one-line-per-round table.
+QString suUnaRiga(QString testo)
+{
+    for (QChar &c : testo)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    return testo;
+}
+
+// Longer nicknames would push the later columns out of line.
+QString nomeTagliato(const QString &nome)
+{
+    if (nome.size() <= LarghezzaNome)
+        return nome;
+    int n = LarghezzaNome;
+    if (nome.at(n - 1).isHighSurrogate())
+        --n;
+    return nome.left(n);
+}
+} // namespace
+
+
+Partita::Partita(StatoCondiviso &stato, QObject *parent)
+    : QObject(parent), m_stato(stato)
+{
+    m_tempo.setInterval(1000);
+    m_timer1.setInterval(600);
+    connect(&m_tempo, &QTimer::timeout, this, &Partita::tickTempo);
+    connect(&m_timer1, &QTimer::timeout, this, &Partita::tickLampeggio);
+}
+
+bool Partita::cellaMostrata(int cella) const
+{
+    return Tavola::cellaValida(cella) && m_mostrata[static_cast<size_t>(cella)];
+}
+
+QString Partita::pezzoCella(int cella) const
+{
+    return Tavola::cellaValida(cella) ? m_pezzo[static_cast<size_t>(cella)] : QString();
+}
+
+void Partita::azzeraPerTavola(bool on)
+{
+    m_stato.Mosse = 0;
+    m_stato.Vincenti = {0, 0, 0, 0};
+    m_continuaVisibile = false;
+    m_contaContinua = 0;
+    m_finito = false;
+    m_continuaAvv = false;
+    m_stato.Storico.clear();
+    if (on) {
+        m_punti1 = 0;
+        m_punti2 = 0;
+        m_stato.NumRound = 1;
+        m_stato.Secondi = 0;
+        // Otherwise a new game shows the last game's time until its first tick.
+        m_testoTempo = TempoAzzerato;
+    } else {
+        m_timer1.stop();
+        m_tempo.stop();
+        m_pariVisibile = false;
+    }
+    svuotaTavola();
+    m_ultimaAbilitata = false;
+    AbilitaColonne(m_stato.Chiamante && m_stato.Stato != StatoInattivo);
+    emit vistaCambiata();
+}
+
+void Partita::AbilitaColonne(bool on)
+{
+    int piene = 0;
+    const auto libere = m_tavola.colonneLibere();
+    for (size_t k = 0; k < Tavola::Colonne; ++k) {
+        const bool mostra = on && libere[k];
+        m_colonne[k] = mostra;
+        if (!mostra && on)
+            ++piene;
+    }
+    emit colonneCambiate();
+    if (piene != Tavola::Colonne)
+        return;
+
+    // Full board: this side received the 54th piece and declares the draw.
+    m_ultimaAbilitata = false;
+    m_tempo.stop();
+    emit inviaPareggio(m_stato.Secondi);
+    m_stato.Storico += rigaStorico(m_stato.NumRound, SegnoPareggio, m_stato.Mosse, numero(m_stato.Secondi));
+    m_pariVisibile = true;
+    ++m_punti1;
+    ++m_punti2;
+    fineRound();
+    emit vistaCambiata();
+}
+
+void Partita::mossaPropria(int colonna)
+{
+    if (m_stato.Stato != StatoGioco)
+        return;
+    const qint16 cella = m_tavola.CellaLibera(colonna);
+    if (cella == Tavola::NessunaCella)
+        return;
+    AbilitaColonne(false);
+    ++m_stato.Mosse;
+    posaPezzo(cella, true);
+    if (m_stato.suoniAttivi())
+        emit suona(101);
+    m_ultimap = cella;
+    m_ultimaAbilitata = true;
+
+    if (m_tavola.CercaQuattro(m_stato.Mosse, m_stato.Vincenti)) {
+        m_ultimaAbilitata = false;
+        emit inviaVittoria(cella, m_stato.Vincenti, m_stato.Secondi);
+        if (m_stato.Chiamante)
+            ++m_punti1;
+        else
+            ++m_punti2;
+        lampeggiaLinea();
+        if (m_stato.suoniAttivi())
+            emit suona(102);
+        m_stato.Storico += rigaStorico(m_stato.NumRound, m_stato.Nomignolo, m_stato.Mosse, numero(m_stato.Secondi));
+        fineRound();
+    } else {
+        emit inviaMossa(cella);
+    }
+    if (m_stato.Mosse == 1)
+        m_tempo.start();
+    emit vistaCambiata();
+}
+
+bool Partita::cellaRicevibile(int cella) const
+{
+    // The peer must name the cell its own free-cell search gave; after the end of a round a
+    // move would land on the board of the next one.
+    return !m_finito && Tavola::cellaValida(cella)
+        && m_tavola.CellaLibera(cella % Tavola::Colonne) == cella;
+}
+
+void Partita::riceviMossa(int cella)
+{
+    if (!cellaRicevibile(cella))
+        return;
+    if (m_stato.Mosse == 0)
+        m_tempo.start();
+    ++m_stato.Mosse;
+    posaPezzo(cella, false);
+    if (m_stato.suoniAttivi())
+        emit suona(101);
+    m_ultimap = static_cast<qint16>(cella);
+    m_ultimaAbilitata = true;
+    AbilitaColonne(true);
+    emit vistaCambiata();
+}
+
+void Partita::riceviVittoria(int cella, const std::array<int, 4> &linea, const QString &secondiTesto)
+{
+    if (!cellaRicevibile(cella))
+        return;
+    for (int c : linea)
+        if (!Tavola::cellaValida(c))
+            return;
+
+    m_ultimaAbilitata = false;
+    lampeggiaLinea();
+    m_tempo.stop();
+    ++m_stato.Mosse;
+    for (size_t i = 0; i < linea.size(); ++i)
+        m_stato.Vincenti[i] = static_cast<qint16>(linea[i]);
+    posaPezzo(cella, false);
+    if (m_stato.suoniAttivi())
+        emit suona(102);
+    if (m_stato.Chiamante)
+        ++m_punti2;
+    else
+        ++m_punti1;
+    m_stato.Storico += rigaStorico(m_stato.NumRound, m_stato.NomeAvv, m_stato.Mosse, secondiTesto);
+    fineRound();
+    emit vistaCambiata();
+}
+
+void Partita::riceviPareggio(int secondi)
+{
+    if (m_finito)
+        return;
+    m_ultimaAbilitata = false;
+    m_tempo.stop();
+    m_pariVisibile = true;
+    ++m_punti1;
+    ++m_punti2;
+    m_stato.Storico += rigaStorico(m_stato.NumRound, SegnoPareggio, m_stato.Mosse, numero(secondi));
+    fineRound();
+    emit vistaCambiata();
+}
+
+void Partita::premiContinua()
+{
+    if (!m_continuaVisibile)
+        return;
+    m_stato.Secondi = 0;
+    m_continuaVisibile = false;
+    emit inviaContinua();
+    if (++m_contaContinua == 2) {
+        m_contaContinua = 0;
+        NuovoRound();
+    }
+    emit vistaCambiata();
+}
+
+void Partita::riceviContinua()
+{
+    // Counted once per ended round: a peer's continue must not skip a round or our own press.
+    if (!m_finito || m_continuaAvv)
+        return;
+    m_continuaAvv = true;
+    ++m_contaContinua;
+}
+
+void Partita::controlloContinua()
+{
+    if (m_contaContinua != 2)
+        return;
+    m_contaContinua = 0;
+    NuovoRound();
+}
+
+void Partita::NuovoRound()
+{
+    m_timer1.stop();
+    ++m_stato.NumRound;
+    m_stato.Mosse = 0;
+    m_stato.Vincenti = {0, 0, 0, 0};
+    m_contaContinua = 0;
+    m_finito = false;
+    m_continuaAvv = false;
+    m_pariVisibile = false;
+    m_testoTempo = TempoAzzerato;
+    svuotaTavola();
+    // The callee opens the odd rounds from the second on, the caller the even ones.
+    const bool tocca = (m_stato.NumRound % 2 != 0) ? !m_stato.Chiamante : m_stato.Chiamante;
+    AbilitaColonne(tocca);
+    emit vistaCambiata();
+}
+
+void Partita::UltimaMossa()
+{
+    if (!m_ultimaAbilitata)
+        return;
+    // A restart while the piece is hidden would end the four toggles with it hidden.
+    mostraUltimaNascosta();
+    m_stato.Lampeggia = m_ultimap;
+    m_ultimacnt = 0;
+    m_timer1.start();
+}
+
+void Partita::tickTempo()
+{
+    if (m_stato.Secondi < SecondiMassimi)
+        ++m_stato.Secondi;
+    if (!m_orologioVisibile)
+        return;
+    const int s = m_stato.Secondi;
+    const int ore = s / 3600;
+    const int minuti = (s - 3600 * ore) / 60;
+    const int secondi = s - 3600 * ore - 60 * minuti;
+    const QChar sep = separatoreOra(QLocale().timeFormat(QLocale::ShortFormat));
+    const auto due = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    m_testoTempo = due(ore) + sep + due(minuti) + sep + due(secondi);
+    emit vistaCambiata();
+}
+
+void Partita::tickLampeggio()
+{
+    if (m_stato.Lampeggia != LineaVincente) {
+        inverti(m_stato.Lampeggia);
+        if (m_ultimacnt == 3)
+            m_timer1.stop();
+        ++m_ultimacnt;
+    } else {
+        for (qint16 c : m_stato.Vincenti)
+            inverti(c);
+    }
+}
+
+QString Partita::numero(int valore)
+{
+    return valore < 0 ? QString::number(valore) : QLatin1Char(' ') + QString::number(valore);
+}
+
+QString Partita::rigaStorico(int round, const QString &vincitore, int mosse, const QString &secondiTesto)
+{
+    return riempi(QStringLiteral("N.") + numero(round), LarghezzaRound)
+        + riempi(suUnaRiga(nomeTagliato(vincitore)), LarghezzaNome)
+        + riempi(numero(mosse), LarghezzaMosse)
+        + suUnaRiga(secondiTesto) + QStringLiteral("\r\n");
+}
+
+QChar Partita::separatoreOra(const QString &formato)
+{
+    // The character that follows the hours in the locale's pattern, if it is no letter.
+    int i = 0;
+    while (i < formato.size() && formato.at(i) != u'h' && formato.at(i) != u'H')
+        ++i;
+    while (i < formato.size() && (formato.at(i) == u'h' || formato.at(i) == u'H'))
+        ++i;
+    if (i < formato.size() && formato.at(i) > u' ' && !formato.at(i).isLetterOrNumber()
+        && formato.at(i) != u'\'')
+        return formato.at(i);
+    return u':';
+}
+
+void Partita::posaPezzo(int cella, bool propria)
+{
+    const auto i = static_cast<size_t>(cella);
+    m_tavola.posa(cella, propria);
+    m_mostrata.set(i);
+    m_pezzo[i] = propria ? m_stato.PezzoMio : m_stato.PezzoAvv;
+    emit pezzoPosato(cella, m_pezzo[i]);
+    emit cellaCambiata(cella);
+}
+
+void Partita::svuotaTavola()
+{
+    m_tavola.svuota();
+    m_mostrata.reset();
+    for (int c = 0; c < Tavola::Celle; ++c) {
+        m_pezzo[static_cast<size_t>(c)].clear();
+        emit cellaCambiata(c);
+    }
+}
+
+void Partita::fineRound()
+{
+    // No column is offered once the round is over, whoever ended it.
+    if (m_colonne.any()) {
+        m_colonne.reset();
+        emit colonneCambiate();
+    }
+    m_continuaVisibile = true;
+    m_finito = true;
+}
+
+void Partita::lampeggiaLinea()
+{
+    // A last-move blink caught with its piece hidden would leave it hidden for good.
+    mostraUltimaNascosta();
+    m_stato.Lampeggia = LineaVincente;
+    m_tempo.stop();
+    m_timer1.start();
+}
+
+void Partita::mostraUltimaNascosta()
+{
+    if (!m_timer1.isActive() || m_stato.Lampeggia == LineaVincente)
+        return;
+    const int c = m_stato.Lampeggia;
+    if (m_tavola.occupata(c) && !m_mostrata[static_cast<size_t>(c)]) {
+        m_mostrata.set(static_cast<size_t>(c));
+        emit cellaCambiata(c);
+    }
+}
+
+void Partita::inverti(int cella)
+{
+    // Only pieces blink; an empty cell named by the peer stays empty.
+    if (!m_tavola.occupata(cella))
+        return;
+    m_mostrata.flip(static_cast<size_t>(cella));
+    emit cellaCambiata(cella);
+}
