@@ -1,0 +1,47 @@
+#include "ui/frmChiudiPartita.h"
+
+#include "app/StatoCondiviso.h"
+#include "app/Testi.h"
+#include "ui/Aspetto.h"
+#include "ui/Twips.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+frmChiudiPartita::frmChiudiPartita(const StatoCondiviso &stato, QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmChiudiPartita"));
+    const int lingua = stato.Linguaggio;
+    setWindowTitle(TestoRisorsa(3, lingua));
+    setFixedSize(tw(4200), tw(1500));
+    setFont(Aspetto::sansSerif(8.25));
+
+    auto *lblDomanda = new QLabel(TestoRisorsa(40, lingua), this);
+    lblDomanda->setObjectName(QStringLiteral("lblDomanda"));
+    lblDomanda->setTextFormat(Qt::PlainText);
+    lblDomanda->setWordWrap(true);
+    lblDomanda->setAlignment(Qt::AlignCenter);
+    lblDomanda->setGeometry(twRect(120, 120, 3960, 600));
+
+    auto *cmdChiudi = new QPushButton(TestoRisorsa(98, lingua), this);
+    cmdChiudi->setObjectName(QStringLiteral("cmdChiudi"));
+    cmdChiudi->setGeometry(twRect(600, 855, 1200, 420));
+    auto *cmdNo = new QPushButton(QStringLiteral("&No"), this);
+    cmdNo->setObjectName(QStringLiteral("cmdNo"));
+    cmdNo->setGeometry(twRect(2400, 855, 1200, 420));
+
+    connect(cmdChiudi, &QPushButton::clicked, this, &frmChiudiPartita::si);
+    connect(cmdNo, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmChiudiPartita::keyPressEvent(QKeyEvent *evento)
+{
+    if (evento->key() == Qt::Key_Escape) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}

@@ -1,0 +1,238 @@
+#include "ui/frmGuida.h"
+
+#include "app/StatoCondiviso.h"
+#include "ui/Aspetto.h"
+#include "ui/Twips.h"
+
+#include <QButtonGroup>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <span>
+
+namespace {
+// A piece of a page and what follows it: a blank line, or a single line break that
+// keeps a heading on top of its description.
+struct Pezzo {
+    const char *testo;
+    bool aCapo = false;
+};
+constexpr bool Riga = true;
+
+const Pezzo introIt[] = {
+    {"Il famoso gioco da tavolo nella versione informatica che consente di partecipare a sfide via Internet o tramite rete locale. "},
+    {"E' semplice da imparare ma da giocare con astuzia facendo il possibile per non rimanere scoperti dall'avversario e per realizzare il quattro verticale, orizzontale o diagonale."},
+    {"Potete portare questo gioco ovunque perché non richiede nessuna licenza per l'utilizzo ed e' completamente gratuito."},
+    {"Se il gioco ti piace puoi aiutare il gruppo Zelto 4 a migliorarlo con un contributo volontario, piccolo o grande che sia."},
+    {"I versamenti vanno sul conto postale del gruppo Zelto 4 indicato nella pagina del progetto."},
+    {"Chi paga presso un ufficio postale scriva nella causale \"Zelto 4\" e il proprio nickname."},
+    {"Prezzo indicativo del gioco: 5 euro."},
+    {"Posta elettronica: gruppo@zelto4.invalid"},
+};
+
+const Pezzo introEn[] = {
+    {"Do you like this freeware game?"},
+    {"Then help the Zelto 4 team to make it better with a voluntary contribution."},
+    {"Any amount is welcome; you can send it by post to:"},
+    {"Zelto 4 team", Riga},
+    {"Nine Columns Road 6", Riga},
+    {"Four Rows Town", Riga},
+    {"Zeltoland"},
+    {"Please write your nickname on the envelope, so we can thank you in the next version."},
+    {"Estimated price of the game: 5 euro."},
+    {"THANK YOU!"},
+    {"Sorry for the errors on english translation."},
+    {"E-mail: team@zelto4.invalid"},
+};
+
+const Pezzo datiIt[] = {
+    {"Per poter giocare è indispensabile riempire la scheda dei dati personali almeno con il proprio nickname, questi dati servono per far conoscere la tua identità all'avversario e cosa hai interesse di far conoscere.", Riga},
+    {"Si può arrivare alla scheda dal menù 'Impostazioni' sulla voce 'Dati personali'."},
+    {"Seguono i campi disponibili sul modulo:"},
+    {"Nome reale", Riga},
+    {"Il tuo nome e/o cognome se non hai problemi a farlo conoscere."},
+    {"Nickname", Riga},
+    {"L 'alias che vuoi utilizzare durante il gioco, uno pseudonimo composto da caratteri alfanumerici con un limite di 11 caratteri."},
+    {"Età", Riga},
+    {"Il numero dei tuoi anni."},
+    {"Posta elettronica", Riga},
+    {"La tua casella di posta elettronica, utile in caso il tuo avversario non voglia perdere i contatti con te."},
+    {"Altro...", Riga},
+    {"In questa casella puoi inserire tutto quello che vuoi che riguarda te, per esempio che cosa studi, che lavoro fai, quali sono i tuoi hobbies..."},
+};
+
+const Pezzo datiEn[] = {
+    {"If you fill out the form in menu Settings -> Personal Info, your opponent can know the informations you write in the fields."},
+    {"The fields in the form are:"},
+    {"Real Name", Riga},
+    {"Your name and/or surname"},
+    {"Nickname", Riga},
+    {"This is the alias which you use in the game session."},
+    {"Age", Riga},
+    {"Your years old."},
+    {"Electronic Mail", Riga},
+    {"Your Internet Email address, it's useful if your opponent want contact you after the current play is over."},
+    {"Other...", Riga},
+    {"This is a free field, here you can insert all, for example your hobbies... your work..."},
+};
+
+const Pezzo configIt[] = {
+    {"Puoi configurare il gioco dal menù 'Impostazioni' scegliendo 'Configurazione'.", Riga},
+    {"Seguono i parametri che si possono impostare dalla finestra."},
+    {"CHAT", Riga},
+    {"Puoi scegliere tra due tipi di interfaccia grafica, Finestra singola oppure Integrata", Riga},
+    {"Questa finestra viene visualizzata quando attivi il chat durante la partita dal menù Visualizza -> Chat."},
+    {"RETE - Attendi per chiamate", Riga},
+    {"Attivare nel caso vogliamo che il programma attenda per le richieste di gioco che possono arrivare tramite la rete. Se viene disattivata questa opzione, quando qualcuno prova a chiamarci non ci apparirà la finestra di richiesta gioco e all'altro utente scadrà la richiesta perché fuori tempo limite.", Riga},
+    {"Si può modificare lo stato di questa impostazione anche direttamente dalla voce che si trova sul menu con il nome Impostazioni -> Attendi chiamate ."},
+    {"RETE - Risposta automatica", Riga},
+    {"In caso di indecisione lasciare questa opzione disattivata, serve nel qual caso ci sia bisogno che il programma prenda in automatico la comunicazione con il chiamante senza che venga aperta la finestra di richiesta di gioco."},
+    {"RETE - Suoneria", Riga},
+    {"Attiva la suoneria per avvisare quando arriva una chiamata da parte di qualcuno."},
+    {"LINGUA", Riga},
+    {"E' possibile scegliere tra italiano ed inglese, modificando questa opzione il programma verrà trasformato nella lingua scelta."},
+    {"Suoni Attivati / Suoni Disattivati", Riga},
+    {"Attiva o disattiva tutti i suoni del gioco, compresa la suoneria."},
+};
+
+const Pezzo configEn[] = {
+    {"To configure this game, go on menu Settings -> Configure"},
+    {"This are the parameters you can modify:"},
+    {"CHAT", Riga},
+    {"Set the graphical user interface of chat window", Riga},
+    {"You can activate chat window while you are playing the game from menu View -> Chat"},
+    {"NET - Wait for calls", Riga},
+    {"When this option is active Zelto 4 wait for incoming calls and advise you when someone want start a new game"},
+    {"NET - Auto accept on calls", Riga},
+    {"If you want accept all calls without window which alert you, is good left this option disable"},
+    {"NET - Ring", Riga},
+    {"This is for disable/enable the ring sound on incoming calls"},
+    {"LANGUAGE", Riga},
+    {"You can choose what is your language for Zelto 4, you can set here Italian or English language"},
+    {"Sound ON / Sound OFF", Riga},
+    {"Enable or disable all sounds in the game, incluse the ring sound"},
+};
+
+const Pezzo playIt[] = {
+    {"Per iniziare una partita è necessario conoscere l'indirizzo IP del proprio avversario, conoscerlo non è difficile, se incontriamo l'avversario su Internet basta semplicemente chiederglielo."},
+    {"Questo programma accetta sia l'indirizzo IP in formato mnemonico che in formato numerico, quindi non dovreste avere problemi ad ottenerlo"},
+    {"Una volta che conosci il suo indirizzo IP non devi far altro che cliccare sulla voce Nuovo gioco del menù File, immettere l'indirizzo IP all'interno dell'apposita casella e cliccare sul pulsante Partenza, da questo momento il gioco proverà a contattare l'altro utente e se ha il gioco Zelto 4 caricato la partita potrà avere inizio."},
+    {"Se vuoi essere te ad essere chiamato e quindi conoscere il tuo indirizzo per comunicarlo all'altro componente, lo puoi conoscere tramite la funzione implementata nel gioco a cui si accede dal menù Visualizza -> Indirizzo Internet"},
+    {"Dopo questa fase inizia il gioco vero e proprio e si attivano tutti i comandi nei menu che inizialmente erano disattivati perché non necessari. Per giocare quando è il tuo turno dovrai scegliere quale moneta far cadere come nel gioco da tavolo.", Riga},
+    {"Tu ed il tuo sfidante potete continuare la sfida finché volete, senza limiti."},
+    {"Se ti interessa puoi anche organizzare tornei con altri giocatori sparsi per la rete senza limitazioni."},
+    {"Per trovare altri giocatori ci sono molti metodi, anche se il mio consiglio è di sfruttare IRC per mettersi daccordo."},
+};
+
+const Pezzo playEn[] = {
+    {"To start a new game you need to know opponent IP address, this is not hard to know, simply ask he if you meet in some Internet chat."},
+    {"When you know his address you can start the game from menu File -> New game writing the address in the empty field and click on Start button."},
+    {"If you want someone calls you and then know your internet address, you can see this from menu View -> Internet address"},
+    {"After this, start the real play and many commands before disabled now are active and you can use this"},
+    {"You can organize play tournament on Internet with players on the planet without limitations and find new friends."},
+    {"For found new players there are many methods, I suggest to use IRC or WebChat for search they."},
+};
+
+std::span<const Pezzo> pezzi(frmGuida::Pagina pagina, bool italiano)
+{
+    switch (pagina) {
+    case frmGuida::Dati:
+        return italiano ? std::span<const Pezzo>(datiIt) : std::span<const Pezzo>(datiEn);
+    case frmGuida::Config:
+        return italiano ? std::span<const Pezzo>(configIt) : std::span<const Pezzo>(configEn);
+    case frmGuida::Play:
+        return italiano ? std::span<const Pezzo>(playIt) : std::span<const Pezzo>(playEn);
+    case frmGuida::Intro:
+        break;
+    }
+    return italiano ? std::span<const Pezzo>(introIt) : std::span<const Pezzo>(introEn);
+}
+
+const char *const didascalie[2][4] = {
+    {"LEGGIMI!", "Dati personali", "Configurazione", "Come giocare"},
+    {"README!", "Personal info", "Configuration", "Start!"},
+};
+const char *const nomiSelettori[4] = {"optIntro", "optDati", "optConfig", "optPlay"};
+} // namespace
+
+QString frmGuida::TestoPagina(Pagina pagina, int linguaggio)
+{
+    const QString rigaVuota = QStringLiteral("\r\n\r\n");
+    const QString aCapo = QStringLiteral("\r\n");
+    QString testo;
+    for (const Pezzo &p : pezzi(pagina, linguaggio == 0))
+        testo += QString::fromUtf8(p.testo) + (p.aCapo ? aCapo : rigaVuota);
+    return testo;
+}
+
+frmGuida::frmGuida(const StatoCondiviso &stato, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_stato(stato)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmGuida"));
+    setWindowTitle(QStringLiteral(" Guida di Zelto 4"));
+    setFixedSize(tw(4860), tw(4185));
+    setFont(Aspetto::sansSerif(8.25));
+
+    // Captions follow the language of the moment the window opens, and then stay.
+    const int lingua = m_stato.Linguaggio == 0 ? 0 : 1;
+    auto *gruppo = new QButtonGroup(this);
+    for (int i = 0; i < 4; ++i) {
+        auto *opt = new QPushButton(QString::fromUtf8(didascalie[lingua][i]), this);
+        opt->setObjectName(QString::fromLatin1(nomiSelettori[i]));
+        opt->setCheckable(true);
+        opt->setAutoDefault(false);
+        opt->setGeometry(twRect(i * 1215, 0, 1215, 375));
+        gruppo->addButton(opt, i);
+    }
+    gruppo->button(Intro)->setChecked(true);
+
+    m_txtGuida = new QPlainTextEdit(this);
+    m_txtGuida->setObjectName(QStringLiteral("txtGuida"));
+    m_txtGuida->setGeometry(twRect(0, 375, 4860, 3255));
+    m_txtGuida->setReadOnly(true);
+    m_txtGuida->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_txtGuida->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_txtGuida->setFont(Aspetto::sansSerif(9.75));
+    QPalette p = m_txtGuida->palette();
+    p.setColor(QPalette::Base, QColor(0xF8, 0xF2, 0xC0));
+    m_txtGuida->setPalette(p);
+
+    m_cmdChiudi = new QPushButton(QStringLiteral("OK"), this);
+    m_cmdChiudi->setObjectName(QStringLiteral("cmdChiudi"));
+    m_cmdChiudi->setGeometry(twRect(142, 3705, 4575, 405));
+    connect(m_cmdChiudi, &QPushButton::clicked, this, &QDialog::accept);
+
+    connect(gruppo, &QButtonGroup::idClicked, this, [this](int id) {
+        mostraPagina(static_cast<Pagina>(id));
+        m_cmdChiudi->setFocus();
+    });
+
+    mostraPagina(Intro);
+
+    if (const QScreen *schermo = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        QRect r = rect();
+        r.moveCenter(schermo->availableGeometry().center());
+        move(r.topLeft());
+    }
+}
+
+void frmGuida::mostraPagina(Pagina pagina)
+{
+    // The language is read now, so a page chosen after a change follows it.
+    m_txtGuida->setPlainText(TestoPagina(pagina, m_stato.Linguaggio));
+}
+
+void frmGuida::keyPressEvent(QKeyEvent *evento)
+{
+    // Only OK closes this window.
+    if (evento->key() == Qt::Key_Escape) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}

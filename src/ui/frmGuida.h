@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
+struct StatoCondiviso;
+
+// The modeless help window: four pages chosen by toggle buttons along the top.
+// The page texts are its own, not the string table's.
+class frmGuida : public QDialog {
+    Q_OBJECT
+public:
+    enum Pagina { Intro, Dati, Config, Play };
+
+    frmGuida(const StatoCondiviso &stato, QWidget *parent);
+
+    // The whole text of a page with its CR LF separators, as the box receives it.
+    static QString TestoPagina(Pagina pagina, int linguaggio);
+
+protected:
+    void keyPressEvent(QKeyEvent *evento) override;
+
+private:
+    void mostraPagina(Pagina pagina);
+
+    const StatoCondiviso &m_stato;
+    QPlainTextEdit *m_txtGuida = nullptr;
+    QPushButton *m_cmdChiudi = nullptr;
+};

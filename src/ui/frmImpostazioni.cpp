@@ -1,0 +1,140 @@
+#include "ui/frmImpostazioni.h"
+
+#include "app/Impostazioni.h"
+#include "app/StatoCondiviso.h"
+#include "app/Testi.h"
+#include "ui/Aspetto.h"
+#include "ui/Twips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+
+namespace {
+template <typename T>
+T *controllo(QWidget *padre, const char *nome, const QString &testo, const QRect &r)
+{
+    auto *c = new T(testo, padre);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setGeometry(r);
+    return c;
+}
+
+QString uno(bool acceso) { return acceso ? QStringLiteral("1") : QStringLiteral("0"); }
+} // namespace
+
+frmImpostazioni::frmImpostazioni(StatoCondiviso &stato, Impostazioni &impostazioni, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_stato(stato)
+    , m_impostazioni(impostazioni)
+    , m_lingua(stato.Linguaggio)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmImpostazioni"));
+    setWindowTitle(TestoRisorsa(9, m_lingua));
+    setFixedSize(tw(5400), tw(3420));
+    setFont(Aspetto::sansSerif(8.25));
+
+    auto *image1 = controllo<QLabel>(this, "Image1", QString(), twRect(120, 120, 480, 480));
+    image1->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(tw(480), tw(480)));
+    auto *lblTopic = controllo<QLabel>(this, "lblTopic", TestoRisorsa(9, m_lingua), twRect(720, 120, 4560, 480));
+    lblTopic->setTextFormat(Qt::PlainText);
+    lblTopic->setFont(Aspetto::sansSerif(18, true));
+
+    auto *frame1 = controllo<QGroupBox>(this, "Frame1", QStringLiteral("CHAT"), twRect(120, 720, 2400, 1260));
+    m_optSingola = controllo<QRadioButton>(frame1, "optSingola", TestoRisorsa(58, m_lingua), twRect(120, 330, 2160, 300));
+    m_optUnita = controllo<QRadioButton>(frame1, "optUnita", TestoRisorsa(60, m_lingua), twRect(120, 750, 2160, 300));
+
+    auto *frame2 = controllo<QGroupBox>(this, "Frame2", TestoRisorsa(64, m_lingua), twRect(2640, 720, 2640, 1260));
+    m_chkAttendi = controllo<QCheckBox>(frame2, "chkAttendi", TestoRisorsa(66, m_lingua), twRect(120, 270, 2400, 285));
+    m_chkAccetta = controllo<QCheckBox>(frame2, "chkAccetta", TestoRisorsa(68, m_lingua), twRect(120, 600, 2400, 285));
+    m_chkSuoneria = controllo<QCheckBox>(frame2, "chkSuoneria", TestoRisorsa(70, m_lingua), twRect(120, 930, 2400, 285));
+
+    auto *lblLing = controllo<QLabel>(this, "lblLing", TestoRisorsa(62, m_lingua), twRect(120, 2160, 1140, 255));
+    lblLing->setTextFormat(Qt::PlainText);
+    lblLing->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_cmbLing = new QComboBox(this);
+    m_cmbLing->setObjectName(QStringLiteral("cmbLing"));
+    m_cmbLing->setGeometry(twRect(1320, 2100, 1440, 345));
+    m_cmbLing->addItems({QStringLiteral("English"), QStringLiteral("Italiano")});
+
+    m_chkSuoni = controllo<QPushButton>(this, "chkSuoni", QString(), twRect(2880, 2085, 2400, 375));
+    m_chkSuoni->setCheckable(true);
+    m_chkSuoni->setAutoDefault(false);
+
+    auto *cmdOk = controllo<QPushButton>(this, "cmdOk", QStringLiteral("OK"), twRect(1380, 2760, 1200, 420));
+    cmdOk->setDefault(true);
+    auto *cmdAnnulla = controllo<QPushButton>(this, "cmdAnnulla", TestoRisorsa(38, m_lingua), twRect(2820, 2760, 1200, 420));
+
+    // Load: the ticks from the shared state, then the enabled states they imply.
+    m_optSingola->setChecked(true);
+    if (stato.Chat == QLatin1String("2"))
+        m_optUnita->setChecked(true);
+    m_chkAttendi->setChecked(stato.Ascolta == QLatin1String("1"));
+    m_chkAccetta->setChecked(stato.AutRisp == QLatin1String("1"));
+    m_chkSuoneria->setChecked(stato.Suoneria == QLatin1String("1"));
+    m_chkAccetta->setEnabled(m_chkAttendi->isChecked());
+    m_chkSuoneria->setEnabled(m_chkAttendi->isChecked());
+    const bool suoni = stato.Suoni == QLatin1String("1");
+    m_chkSuoni->setChecked(suoni);
+    // The sound switch has the last word on the ring box at load.
+    m_chkSuoneria->setEnabled(suoni);
+    didascaliaSuoni();
+    m_cmbLing->setCurrentIndex(-1);
+
+    // Each box sets the ring box's state when clicked; the last click wins.
+    connect(m_chkAttendi, &QCheckBox::clicked, this, [this](bool spuntato) {
+        m_chkAccetta->setEnabled(spuntato);
+        m_chkSuoneria->setEnabled(spuntato);
+    });
+    connect(m_chkSuoni, &QPushButton::clicked, this, [this](bool spuntato) {
+        m_chkSuoneria->setEnabled(spuntato);
+        didascaliaSuoni();
+    });
+    connect(cmdOk, &QPushButton::clicked, this, &frmImpostazioni::ok);
+    connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmImpostazioni::didascaliaSuoni()
+{
+    m_chkSuoni->setText(TestoRisorsa(m_chkSuoni->isChecked() ? 72 : 74, m_lingua));
+}
+
+void frmImpostazioni::ok()
+{
+    const QString &sezione = Impostazioni::Sezione;
+    if (m_optSingola->isChecked() || m_optUnita->isChecked()) {
+        m_stato.Chat = m_optSingola->isChecked() ? QStringLiteral("1") : QStringLiteral("2");
+        m_impostazioni.scrivi(sezione, QStringLiteral("Chat"), m_stato.Chat);
+    }
+    // Listening is not switched here; the new value counts the next time it is decided.
+    m_stato.Ascolta = uno(m_chkAttendi->isChecked());
+    m_impostazioni.scrivi(sezione, QStringLiteral("Ascolta"), m_stato.Ascolta);
+    m_stato.Suoneria = uno(m_chkSuoneria->isChecked());
+    m_impostazioni.scrivi(sezione, QStringLiteral("Suoneria"), m_stato.Suoneria);
+    m_stato.Suoni = uno(m_chkSuoni->isChecked());
+    m_impostazioni.scrivi(sezione, QStringLiteral("Suoni"), m_stato.Suoni);
+    m_stato.AutRisp = uno(m_chkAccetta->isChecked());
+    m_impostazioni.scrivi(sezione, QStringLiteral("AutRisp"), m_stato.AutRisp);
+    const QString lingua = m_cmbLing->currentText();
+    if (lingua == QLatin1String("Italiano") || lingua == QLatin1String("English")) {
+        m_stato.Linguaggio = lingua == QLatin1String("Italiano") ? 0 : 1;
+        m_impostazioni.scrivi(sezione, QStringLiteral("Linguaggio"), uno(m_stato.Linguaggio == 1));
+    }
+    accept();
+    emit confermato();
+}
+
+void frmImpostazioni::keyPressEvent(QKeyEvent *evento)
+{
+    if (evento->key() == Qt::Key_Escape) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+
+class Impostazioni;
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QRadioButton;
+struct StatoCondiviso;
+
+// Chat layout, network options, sounds and language, stored together on OK.
+class frmImpostazioni : public QDialog {
+    Q_OBJECT
+public:
+    frmImpostazioni(StatoCondiviso &stato, Impostazioni &impostazioni, QWidget *parent);
+
+signals:
+    // OK has stored every option and the window has closed; the menus, the wait-calls
+    // check mark and the chat layout are now to follow the shared state.
+    void confermato();
+
+protected:
+    void keyPressEvent(QKeyEvent *evento) override;
+
+private:
+    void ok();
+    void didascaliaSuoni();
+
+    StatoCondiviso &m_stato;
+    Impostazioni &m_impostazioni;
+    int m_lingua = 0;
+    QRadioButton *m_optSingola = nullptr;
+    QRadioButton *m_optUnita = nullptr;
+    QCheckBox *m_chkAttendi = nullptr;
+    QCheckBox *m_chkAccetta = nullptr;
+    QCheckBox *m_chkSuoneria = nullptr;
+    QPushButton *m_chkSuoni = nullptr;
+    QComboBox *m_cmbLing = nullptr;
+};

@@ -1,0 +1,59 @@
+#include "ui/frmIndirizzo.h"
+
+#include "app/StatoCondiviso.h"
+#include "app/Testi.h"
+#include "ui/Aspetto.h"
+#include "ui/Twips.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+frmIndirizzo::frmIndirizzo(const StatoCondiviso &stato, const QString &indirizzoLocale, QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmIndirizzo"));
+    const int lingua = stato.Linguaggio;
+    setWindowTitle(TestoRisorsa(94, lingua));
+    setFixedSize(tw(3300), tw(1650));
+    setFont(Aspetto::sansSerif(8.25));
+
+    auto *label1 = new QLabel(TestoRisorsa(88, lingua), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    label1->setTextFormat(Qt::PlainText);
+    label1->setAlignment(Qt::AlignCenter);
+    label1->setGeometry(twRect(120, 120, 3060, 255));
+
+    auto *lblNum = new QLineEdit(this);
+    lblNum->setObjectName(QStringLiteral("lblNum"));
+    lblNum->setReadOnly(true);
+    lblNum->setAlignment(Qt::AlignCenter);
+    lblNum->setFont(Aspetto::sansSerif(9.75, true));
+    lblNum->setGeometry(twRect(120, 450, 3060, 375));
+    // A loopback address means no network; no address at all means it cannot be known.
+    if (indirizzoLocale == QLatin1String("127.0.0.1"))
+        lblNum->setText(TestoRisorsa(90, lingua));
+    else if (!indirizzoLocale.isEmpty())
+        lblNum->setText(indirizzoLocale);
+    else
+        lblNum->setText(TestoRisorsa(92, lingua));
+
+    auto *command1 = new QPushButton(QStringLiteral("OK"), this);
+    command1->setObjectName(QStringLiteral("Command1"));
+    command1->setGeometry(twRect(1050, 1005, 1200, 405));
+    command1->setDefault(true);
+    command1->setFocus();
+    connect(command1, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void frmIndirizzo::keyPressEvent(QKeyEvent *evento)
+{
+    // No cancel button here: only OK closes.
+    if (evento->key() == Qt::Key_Escape) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}

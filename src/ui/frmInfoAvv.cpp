@@ -1,0 +1,93 @@
+#include "ui/frmInfoAvv.h"
+
+#include "app/StatoCondiviso.h"
+#include "app/Testi.h"
+#include "ui/Aspetto.h"
+#include "ui/Twips.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+void etichetta(QWidget *padre, const char *nome, const QString &testo, const QRect &r)
+{
+    auto *l = new QLabel(testo, padre);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setTextFormat(Qt::PlainText);
+    l->setGeometry(r);
+}
+
+QLineEdit *casella(QWidget *padre, const char *nome, const QRect &r)
+{
+    auto *t = new QLineEdit(padre);
+    t->setObjectName(QString::fromLatin1(nome));
+    t->setReadOnly(true);
+    t->setCursor(Qt::ArrowCursor);
+    t->setGeometry(r);
+    return t;
+}
+} // namespace
+
+frmInfoAvv::frmInfoAvv(const StatoCondiviso &stato, const QStringList &campi, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmInfoAvv"));
+    const int lingua = stato.Linguaggio;
+    setWindowTitle(TestoRisorsa(19, lingua));
+    setFixedSize(tw(4800), tw(3900));
+    setFont(Aspetto::sansSerif(8.25));
+
+    auto *lblTopic = new QLabel(TestoRisorsa(84, lingua), this);
+    lblTopic->setObjectName(QStringLiteral("lblTopic"));
+    lblTopic->setTextFormat(Qt::PlainText);
+    lblTopic->setFont(Aspetto::sansSerif(12, true));
+    lblTopic->setGeometry(twRect(120, 120, 4560, 375));
+
+    etichetta(this, "lblNome", TestoRisorsa(44, lingua), twRect(120, 630, 1380, 255));
+    m_txtNome = casella(this, "txtNome", twRect(1560, 600, 3120, 300));
+    etichetta(this, "lblNomignolo", QStringLiteral("Nickname:"), twRect(120, 990, 1380, 255));
+    auto *txtNomignolo = casella(this, "txtNomignolo", twRect(1560, 960, 1500, 300));
+    etichetta(this, "lblEta", TestoRisorsa(46, lingua), twRect(120, 1350, 1380, 255));
+    m_txtEta = casella(this, "txtEta", twRect(1560, 1320, 600, 300));
+    etichetta(this, "lblEmail", TestoRisorsa(48, lingua), twRect(120, 1710, 1380, 255));
+    m_txtEmail = casella(this, "txtEmail", twRect(1560, 1680, 3120, 300));
+    etichetta(this, "lblDescrizione", TestoRisorsa(50, lingua), twRect(120, 2070, 1380, 255));
+    m_txtDescrizione = new QPlainTextEdit(this);
+    m_txtDescrizione->setObjectName(QStringLiteral("txtDescrizione"));
+    m_txtDescrizione->setReadOnly(true);
+    m_txtDescrizione->viewport()->setCursor(Qt::ArrowCursor);
+    m_txtDescrizione->setTabChangesFocus(true);
+    m_txtDescrizione->setGeometry(twRect(1560, 2040, 3120, 1050));
+
+    auto *cmdOk = new QPushButton(TestoRisorsa(86, lingua), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setGeometry(twRect(600, 3300, 3600, 420));
+    cmdOk->setDefault(true);
+    cmdOk->setFocus();
+    connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
+
+    // QLineEdit never reads markup; the free text goes in as plain text too.
+    txtNomignolo->setText(stato.NomeAvv);
+    aggiorna(campi);
+}
+
+void frmInfoAvv::aggiorna(const QStringList &campi)
+{
+    m_txtNome->setText(campi.value(0));
+    m_txtEta->setText(campi.value(1));
+    m_txtEmail->setText(campi.value(2));
+    m_txtDescrizione->setPlainText(campi.value(3));
+}
+
+void frmInfoAvv::keyPressEvent(QKeyEvent *evento)
+{
+    if (evento->key() == Qt::Key_Escape) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+
+class QLineEdit;
+class QPlainTextEdit;
+struct StatoCondiviso;
+
+// The opponent's card as received: read-only, filled only as plain text.
+class frmInfoAvv : public QDialog {
+    Q_OBJECT
+public:
+    // campi: real name, age, e-mail and free text, in that order; missing ones show empty.
+    // The nickname is the one of the greeting, stato.NomeAvv.
+    frmInfoAvv(const StatoCondiviso &stato, const QStringList &campi, QWidget *parent);
+
+    // A further reply while the window is open replaces the four fields.
+    void aggiorna(const QStringList &campi);
+
+protected:
+    void keyPressEvent(QKeyEvent *evento) override;
+
+private:
+    QLineEdit *m_txtNome = nullptr;
+    QLineEdit *m_txtEta = nullptr;
+    QLineEdit *m_txtEmail = nullptr;
+    QPlainTextEdit *m_txtDescrizione = nullptr;
+};

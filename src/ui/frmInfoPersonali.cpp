@@ -1,0 +1,205 @@
+#include "ui/frmInfoPersonali.h"
+
+#include "app/Impostazioni.h"
+#include "app/StatoCondiviso.h"
+#include "app/Testi.h"
+#include "ui/Aspetto.h"
+#include "ui/Twips.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+
+namespace {
+constexpr int LimiteDescrizione = 90;
+
+// The free text is kept with CR LF line ends, as it travels and is stored; each line
+// end counts two characters against the limit.
+QString conCrLf(const QString &testo)
+{
+    QString t = testo;
+    return t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+int lunghezzaCrLf(const QString &testo) { return int(testo.size() + testo.count(QLatin1Char('\n'))); }
+
+QLabel *etichetta(QWidget *padre, const char *nome, const QString &testo, const QRect &r)
+{
+    auto *l = new QLabel(testo, padre);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setTextFormat(Qt::PlainText);
+    l->setGeometry(r);
+    return l;
+}
+
+QLineEdit *casella(QWidget *padre, const char *nome, int limite, const QRect &r)
+{
+    auto *t = new QLineEdit(padre);
+    t->setObjectName(QString::fromLatin1(nome));
+    t->setMaxLength(limite);
+    t->setGeometry(r);
+    return t;
+}
+} // namespace
+
+frmInfoPersonali::frmInfoPersonali(StatoCondiviso &stato, Impostazioni &impostazioni, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_stato(stato)
+    , m_impostazioni(impostazioni)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmInfoPersonali"));
+    const int lingua = stato.Linguaggio;
+    setWindowTitle(TestoRisorsa(7, lingua));
+    setFixedSize(tw(4800), tw(3900));
+    setFont(Aspetto::sansSerif(8.25));
+
+    auto *lblTopic = etichetta(this, "lblTopic", TestoRisorsa(42, lingua), twRect(120, 120, 4560, 375));
+    lblTopic->setFont(Aspetto::sansSerif(12, true));
+
+    etichetta(this, "lblNome", TestoRisorsa(44, lingua), twRect(120, 630, 1380, 255));
+    m_txtNome = casella(this, "txtNome", 31, twRect(1560, 600, 3120, 300));
+    etichetta(this, "lblNickname", QStringLiteral("Nickname:"), twRect(120, 990, 1380, 255));
+    m_txtNomignolo = casella(this, "txtNomignolo", 11, twRect(1560, 960, 1500, 300));
+    auto *label3 = etichetta(this, "Label3", TestoRisorsa(52, lingua), twRect(3120, 990, 1560, 255));
+    QPalette verde = label3->palette();
+    verde.setColor(QPalette::WindowText, QColor(0x00, 0xC0, 0x00));
+    label3->setPalette(verde);
+    etichetta(this, "lblEta", TestoRisorsa(46, lingua), twRect(120, 1350, 1380, 255));
+    m_txtEta = casella(this, "txtEta", 3, twRect(1560, 1320, 600, 300));
+    etichetta(this, "lblEmail", TestoRisorsa(48, lingua), twRect(120, 1710, 1380, 255));
+    m_txtEmail = casella(this, "txtEmail", 31, twRect(1560, 1680, 3120, 300));
+    etichetta(this, "lblDescrizione", TestoRisorsa(50, lingua), twRect(120, 2070, 1380, 255));
+    m_txtDescrizione = new QPlainTextEdit(this);
+    m_txtDescrizione->setObjectName(QStringLiteral("txtDescrizione"));
+    m_txtDescrizione->setGeometry(twRect(1560, 2040, 3120, 1050));
+    m_txtDescrizione->setTabChangesFocus(true);
+    connect(m_txtDescrizione, &QPlainTextEdit::textChanged, this, &frmInfoPersonali::limitaDescrizione);
+
+    m_cmdOk = new QPushButton(QStringLiteral("OK"), this);
+    m_cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    m_cmdOk->setGeometry(twRect(1020, 3300, 1300, 420));
+    m_cmdOk->setDefault(true);
+    m_cmdAnnulla = new QPushButton(TestoRisorsa(38, lingua), this);
+    m_cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
+    m_cmdAnnulla->setGeometry(twRect(2480, 3300, 1300, 420));
+    connect(m_cmdOk, &QPushButton::clicked, this, &frmInfoPersonali::ok);
+    connect(m_cmdAnnulla, &QPushButton::clicked, this, &frmInfoPersonali::annulla);
+
+    m_txtNome->setText(stato.Nome);
+    m_txtNomignolo->setText(stato.Nomignolo);
+    m_txtEta->setText(stato.Eta);
+    m_txtEmail->setText(stato.Email);
+    m_txtDescrizione->setPlainText(stato.Descrizione);
+}
+
+bool frmInfoPersonali::NomignoloValido(const QString &nomignolo)
+{
+    return !nomignolo.isEmpty() && nomignolo != QLatin1String(" ") && nomignolo != QLatin1String("  ");
+}
+
+QMessageBox *frmInfoPersonali::avviso() const { return m_avviso; }
+
+void frmInfoPersonali::primaEsecuzione()
+{
+    m_cmdAnnulla->hide();
+    m_cmdOk->move(tw(1750), m_cmdOk->y());
+    m_cmdOk->setText(QStringLiteral("Fine"));
+}
+
+void frmInfoPersonali::ok()
+{
+    if (!NomignoloValido(m_txtNomignolo->text())) {
+        avvisaNomignolo();
+        return;
+    }
+    m_stato.Nome = m_txtNome->text();
+    m_stato.Nomignolo = m_txtNomignolo->text();
+    m_stato.Eta = m_txtEta->text();
+    m_stato.Email = m_txtEmail->text();
+    m_stato.Descrizione = conCrLf(m_txtDescrizione->toPlainText());
+    const QString &sezione = Impostazioni::InfoUtente;
+    m_impostazioni.scrivi(sezione, QStringLiteral("Nome"), m_stato.Nome);
+    m_impostazioni.scrivi(sezione, QStringLiteral("Nomignolo"), m_stato.Nomignolo);
+    m_impostazioni.scrivi(sezione, QStringLiteral("Eta"), m_stato.Eta);
+    m_impostazioni.scrivi(sezione, QStringLiteral("Email"), m_stato.Email);
+    m_impostazioni.scrivi(sezione, QStringLiteral("Descrizione"), m_stato.Descrizione);
+    accept();
+}
+
+void frmInfoPersonali::annulla()
+{
+    // The box is tested, not the stored nickname: a blank box keeps the window open.
+    if (!NomignoloValido(m_txtNomignolo->text())) {
+        avvisaNomignolo();
+        return;
+    }
+    reject();
+}
+
+void frmInfoPersonali::avvisaNomignolo()
+{
+    if (m_avviso)
+        return;
+    m_avviso = new QMessageBox(this);
+    m_avviso->setAttribute(Qt::WA_DeleteOnClose);
+    m_avviso->setIcon(QMessageBox::Warning);
+    m_avviso->setWindowTitle(QStringLiteral("Nickname"));
+    m_avviso->setTextFormat(Qt::PlainText);
+    m_avviso->setText(TestoRisorsa(104, m_stato.Linguaggio) + QLatin1Char('\r'));
+    m_avviso->setStandardButtons(QMessageBox::Ok);
+    // Once the warning is dismissed the box is emptied for a new try.
+    connect(m_avviso, &QMessageBox::finished, this, [this] {
+        m_txtNomignolo->clear();
+        m_txtNomignolo->setFocus();
+    });
+    m_avviso->open();
+}
+
+void frmInfoPersonali::limitaDescrizione()
+{
+    const QString testo = m_txtDescrizione->toPlainText();
+    int eccesso = lunghezzaCrLf(testo) - LimiteDescrizione;
+    if (eccesso <= 0)
+        return;
+    // Drop what was just typed or pasted: the characters before the cursor first.
+    const int cursore = m_txtDescrizione->textCursor().position();
+    QString prima = testo.left(cursore);
+    QString dopo = testo.mid(cursore);
+    for (QString *parte : {&prima, &dopo}) {
+        while (eccesso > 0 && !parte->isEmpty()) {
+            const int n = parte->size() >= 2 && parte->back().isLowSurrogate()
+                    && parte->at(parte->size() - 2).isHighSurrogate() ? 2 : 1;
+            eccesso -= parte->back() == QLatin1Char('\n') ? 2 : n;
+            parte->chop(n);
+        }
+    }
+    const QSignalBlocker blocco(m_txtDescrizione);
+    m_txtDescrizione->setPlainText(prima + dopo);
+    QTextCursor c = m_txtDescrizione->textCursor();
+    c.setPosition(int(prima.size()));
+    m_txtDescrizione->setTextCursor(c);
+}
+
+void frmInfoPersonali::done(int risultato)
+{
+    QDialog::done(risultato);
+    if (!m_chiuso) {
+        m_chiuso = true;
+        emit chiuso();
+    }
+}
+
+void frmInfoPersonali::keyPressEvent(QKeyEvent *evento)
+{
+    // Esc would slip past the nickname test.
+    if (evento->key() == Qt::Key_Escape) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}

@@ -1,0 +1,74 @@
+#include "ui/frmLanguage.h"
+
+#include "app/Impostazioni.h"
+#include "app/StatoCondiviso.h"
+#include "ui/Aspetto.h"
+#include "ui/Twips.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+frmLanguage::frmLanguage(StatoCondiviso &stato, Impostazioni &impostazioni, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_stato(stato)
+    , m_impostazioni(impostazioni)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmLanguage"));
+    setWindowTitle(QStringLiteral("Language"));
+    setFixedSize(tw(3300), tw(2850));
+    setFont(Aspetto::sansSerif(8.25));
+
+    auto etichetta = [this](const char *nome, const char *testo, int alto) {
+        auto *l = new QLabel(QString::fromLatin1(testo), this);
+        l->setObjectName(QString::fromLatin1(nome));
+        l->setTextFormat(Qt::PlainText);
+        l->setAlignment(Qt::AlignCenter);
+        l->setGeometry(twRect(120, alto, 3060, 255));
+    };
+    etichetta("Label1", "Choose your language", 120);
+    etichetta("Label2", "Scegli la lingua", 420);
+
+    auto *optEnglish = new QRadioButton(QStringLiteral("ENGLISH"), this);
+    optEnglish->setObjectName(QStringLiteral("optEnglish"));
+    optEnglish->setGeometry(twRect(960, 900, 1800, 300));
+    m_optItaliano = new QRadioButton(QStringLiteral("ITALIANO"), this);
+    m_optItaliano->setObjectName(QStringLiteral("optItaliano"));
+    m_optItaliano->setGeometry(twRect(960, 1260, 1800, 300));
+    m_optItaliano->setChecked(true);
+
+    auto *command1 = new QPushButton(QStringLiteral("OK  >>"), this);
+    command1->setObjectName(QStringLiteral("Command1"));
+    command1->setGeometry(twRect(960, 1935, 1380, 450));
+    command1->setDefault(true);
+    connect(command1, &QPushButton::clicked, this, &frmLanguage::conferma);
+}
+
+void frmLanguage::conferma()
+{
+    m_stato.Linguaggio = m_optItaliano->isChecked() ? 0 : 1;
+    // Stored at once: an unfinished first run still remembers the language.
+    m_impostazioni.scrivi(Impostazioni::Sezione, QStringLiteral("Linguaggio"),
+                          m_stato.Linguaggio == 0 ? QStringLiteral("0") : QStringLiteral("1"));
+    accept();
+}
+
+void frmLanguage::done(int risultato)
+{
+    QDialog::done(risultato);
+    if (!m_chiuso) {
+        m_chiuso = true;
+        emit chiuso();
+    }
+}
+
+void frmLanguage::keyPressEvent(QKeyEvent *evento)
+{
+    if (evento->key() == Qt::Key_Escape) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}

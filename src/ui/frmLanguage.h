@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+class Impostazioni;
+class QRadioButton;
+struct StatoCondiviso;
+
+// The first-run language chooser. Its texts are bilingual at once.
+class frmLanguage : public QDialog {
+    Q_OBJECT
+public:
+    frmLanguage(StatoCondiviso &stato, Impostazioni &impostazioni, QWidget *parent);
+
+    void done(int risultato) override;
+
+signals:
+    // The window has closed, however that happened: the first run goes on.
+    void chiuso();
+
+protected:
+    void keyPressEvent(QKeyEvent *evento) override;
+
+private:
+    void conferma();
+
+    StatoCondiviso &m_stato;
+    Impostazioni &m_impostazioni;
+    QRadioButton *m_optItaliano = nullptr;
+    bool m_chiuso = false;
+};

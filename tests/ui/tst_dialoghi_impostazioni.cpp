@@ -1,0 +1,305 @@
+#include "app/Impostazioni.h"
+#include "app/StatoCondiviso.h"
+#include "app/Testi.h"
+#include "ui/frmImpostazioni.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// The settings dialog: what it shows at load, its enabling rules and what OK stores.
+class TestImpostazioni : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void testi_data();
+    void testi();
+    void caricamento_data();
+    void caricamento();
+    void regoleDiAbilitazione_data();
+    void regoleDiAbilitazione();
+    void okSalva_data();
+    void okSalva();
+    void lingua_data();
+    void lingua();
+    void okChiudePrimaDiConfermare();
+    void annullaNonSalva();
+
+private:
+    void apri(const QStringList &valori = {"1", "1", "0", "1", "1"});
+    QString letto(const QString &chiave) const;
+    template <typename T> T *trova(const QString &nome) { return m_dlg->findChild<T *>(nome); }
+
+    StatoCondiviso m_stato;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Impostazioni> m_impostazioni;
+    QPointer<frmImpostazioni> m_dlg;
+};
+
+void TestImpostazioni::init()
+{
+    m_stato = StatoCondiviso{};
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_impostazioni = std::make_unique<Impostazioni>(m_dir->filePath(QStringLiteral("zelto4.conf")));
+}
+
+void TestImpostazioni::cleanup()
+{
+    delete m_dlg;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_impostazioni.reset();
+    m_dir.reset();
+}
+
+// valori: Chat, Ascolta, AutRisp, Suoneria, Suoni.
+void TestImpostazioni::apri(const QStringList &valori)
+{
+    m_stato.Chat = valori[0];
+    m_stato.Ascolta = valori[1];
+    m_stato.AutRisp = valori[2];
+    m_stato.Suoneria = valori[3];
+    m_stato.Suoni = valori[4];
+    m_dlg = new frmImpostazioni(m_stato, *m_impostazioni, nullptr);
+    m_dlg->show();
+}
+
+QString TestImpostazioni::letto(const QString &chiave) const
+{
+    return Impostazioni(m_impostazioni->percorsoFile()).leggi(Impostazioni::Sezione, chiave, QStringLiteral("<assente>"));
+}
+
+void TestImpostazioni::testi_data()
+{
+    QTest::addColumn<int>("lingua");
+    QTest::addColumn<QString>("controllo");
+    QTest::addColumn<QString>("atteso");
+    const std::pair<const char *, int> perId[] = {{"lblTopic", 9},     {"optSingola", 58}, {"optUnita", 60},
+                                                  {"Frame2", 64},      {"chkAttendi", 66}, {"chkAccetta", 68},
+                                                  {"chkSuoneria", 70}, {"lblLing", 62},    {"cmdAnnulla", 38}};
+    for (int l : {0, 1}) {
+        QTest::addRow("titolo %d", l) << l << QString() << TestoRisorsa(9, l);
+        for (const auto &[nome, id] : perId)
+            QTest::addRow("%s %d", nome, l) << l << QString::fromLatin1(nome) << TestoRisorsa(id, l);
+        QTest::addRow("Frame1 %d", l) << l << "Frame1" << "CHAT";
+        QTest::addRow("cmdOk %d", l) << l << "cmdOk" << "OK";
+    }
+}
+
+void TestImpostazioni::testi()
+{
+    QFETCH(int, lingua);
+    QFETCH(QString, controllo);
+    QFETCH(QString, atteso);
+    m_stato.Linguaggio = qint16(lingua);
+    apri();
+    QString testo;
+    if (controllo.isEmpty())
+        testo = m_dlg->windowTitle();
+    else if (auto *f = trova<QGroupBox>(controllo))
+        testo = f->title();
+    else if (auto *l = trova<QLabel>(controllo))
+        testo = l->text();
+    else
+        testo = trova<QAbstractButton>(controllo)->text();
+    QCOMPARE(testo, atteso);
+
+    auto *cmb = trova<QComboBox>(QStringLiteral("cmbLing"));
+    QCOMPARE(cmb->count(), 2);
+    QCOMPARE(cmb->itemText(0), QStringLiteral("English"));
+    QCOMPARE(cmb->itemText(1), QStringLiteral("Italiano"));
+    QCOMPARE(cmb->currentIndex(), -1);
+    QVERIFY(!cmb->isEditable());
+}
+
+void TestImpostazioni::caricamento_data()
+{
+    QTest::addColumn<QStringList>("valori");
+    // Expected, in order: optSingola, chkAttendi, chkAccetta ticked/enabled,
+    // chkSuoneria ticked/enabled, chkSuoni ticked.
+    QTest::addColumn<QList<bool>>("stato");
+    QTest::newRow("predefiniti") << QStringList{"1", "1", "0", "1", "1"}
+                                 << QList<bool>{true, true, false, true, true, true, true};
+    QTest::newRow("niente attesa, suoni accesi") << QStringList{"1", "0", "1", "1", "1"}
+                                                 << QList<bool>{true, false, true, false, true, true, true};
+    QTest::newRow("suoni spenti, attesa accesa") << QStringList{"2", "1", "1", "1", "0"}
+                                                 << QList<bool>{false, true, true, true, true, false, false};
+    QTest::newRow("tutto spento") << QStringList{"2", "0", "0", "0", "0"}
+                                  << QList<bool>{false, false, false, false, false, false, false};
+    QTest::newRow("valori strani") << QStringList{"7", "2", "2", "x", "2"}
+                                   << QList<bool>{true, false, false, false, false, false, false};
+}
+
+void TestImpostazioni::caricamento()
+{
+    QFETCH(QStringList, valori);
+    QFETCH(QList<bool>, stato);
+    m_stato.Linguaggio = 1;
+    apri(valori);
+    QCOMPARE(trova<QRadioButton>("optSingola")->isChecked(), stato[0]);
+    QCOMPARE(trova<QRadioButton>("optUnita")->isChecked(), !stato[0]);
+    QCOMPARE(trova<QCheckBox>("chkAttendi")->isChecked(), stato[1]);
+    QCOMPARE(trova<QCheckBox>("chkAccetta")->isChecked(), stato[2]);
+    QCOMPARE(trova<QCheckBox>("chkAccetta")->isEnabled(), stato[3]);
+    QCOMPARE(trova<QCheckBox>("chkSuoneria")->isChecked(), stato[4]);
+    QCOMPARE(trova<QCheckBox>("chkSuoneria")->isEnabled(), stato[5]);
+    auto *suoni = trova<QPushButton>("chkSuoni");
+    QVERIFY(suoni->isCheckable());
+    QCOMPARE(suoni->isChecked(), stato[6]);
+    QCOMPARE(suoni->text(), stato[6] ? QStringLiteral("Sound ON") : QStringLiteral("Sound OFF"));
+}
+
+void TestImpostazioni::regoleDiAbilitazione_data()
+{
+    QTest::addColumn<QStringList>("valori");
+    QTest::addColumn<QStringList>("clic");
+    QTest::addColumn<bool>("accettaAbilitato");
+    QTest::addColumn<bool>("suoneriaAbilitata");
+    QTest::addColumn<QString>("didascalia");
+    const QStringList senzaAttesa{"1", "0", "0", "1", "1"};
+    const QStringList predefiniti{"1", "1", "0", "1", "1"};
+    QTest::newRow("attesa due volte") << senzaAttesa << QStringList{"chkAttendi", "chkAttendi"} << false << false << "Suoni Attivati";
+    QTest::newRow("attesa accesa") << senzaAttesa << QStringList{"chkAttendi"} << true << true << "Suoni Attivati";
+    QTest::newRow("suoni spenti") << predefiniti << QStringList{"chkSuoni"} << true << false << "Suoni Disattivati";
+    QTest::newRow("suoni spenti e riaccesi") << predefiniti << QStringList{"chkSuoni", "chkSuoni"} << true << true << "Suoni Attivati";
+    QTest::newRow("suoni spenti poi attesa") << predefiniti << QStringList{"chkSuoni", "chkAttendi", "chkAttendi"}
+                                             << true << true << "Suoni Disattivati";
+    QTest::newRow("attesa spenta poi suoni") << predefiniti << QStringList{"chkAttendi", "chkSuoni", "chkSuoni"}
+                                             << false << true << "Suoni Attivati";
+}
+
+void TestImpostazioni::regoleDiAbilitazione()
+{
+    QFETCH(QStringList, valori);
+    QFETCH(QStringList, clic);
+    QFETCH(bool, accettaAbilitato);
+    QFETCH(bool, suoneriaAbilitata);
+    QFETCH(QString, didascalia);
+    apri(valori);
+    const bool suoneriaSpuntata = trova<QCheckBox>("chkSuoneria")->isChecked();
+    for (const QString &nome : clic)
+        trova<QAbstractButton>(nome)->click();
+    QCOMPARE(trova<QCheckBox>("chkAccetta")->isEnabled(), accettaAbilitato);
+    QCOMPARE(trova<QCheckBox>("chkSuoneria")->isEnabled(), suoneriaAbilitata);
+    QCOMPARE(trova<QCheckBox>("chkSuoneria")->isChecked(), suoneriaSpuntata);
+    QCOMPARE(trova<QPushButton>("chkSuoni")->text(), didascalia);
+}
+
+void TestImpostazioni::okSalva_data()
+{
+    QTest::addColumn<QStringList>("valori");
+    QTest::addColumn<QStringList>("clic");
+    QTest::addColumn<QStringList>("salvati"); // Chat, Ascolta, Suoneria, Suoni, AutRisp
+    QTest::newRow("senza toccare") << QStringList{"1", "1", "0", "1", "1"} << QStringList{}
+                                   << QStringList{"1", "1", "1", "1", "0"};
+    QTest::newRow("chat strana diventa singola") << QStringList{"9", "1", "0", "1", "1"} << QStringList{}
+                                                 << QStringList{"1", "1", "1", "1", "0"};
+    QTest::newRow("tutto cambiato") << QStringList{"1", "1", "0", "1", "1"}
+                                    << QStringList{"optUnita", "chkAccetta", "chkSuoneria", "chkSuoni", "chkAttendi"}
+                                    << QStringList{"2", "0", "0", "0", "1"};
+    // A disabled box keeps its tick, and OK stores it.
+    QTest::newRow("suoneria disabilitata ma spuntata") << QStringList{"2", "1", "1", "1", "0"} << QStringList{}
+                                                       << QStringList{"2", "1", "1", "0", "1"};
+    QTest::newRow("accetta disabilitata ma spuntata") << QStringList{"1", "1", "1", "1", "1"} << QStringList{"chkAttendi"}
+                                                      << QStringList{"1", "0", "1", "1", "1"};
+    QTest::newRow("valori strani normalizzati") << QStringList{"2", "2", "2", "2", "2"} << QStringList{}
+                                                << QStringList{"2", "0", "0", "0", "0"};
+}
+
+void TestImpostazioni::okSalva()
+{
+    QFETCH(QStringList, valori);
+    QFETCH(QStringList, clic);
+    QFETCH(QStringList, salvati);
+    apri(valori);
+    for (const QString &nome : clic)
+        trova<QAbstractButton>(nome)->click();
+    trova<QPushButton>("cmdOk")->click();
+
+    const QStringList chiavi{"Chat", "Ascolta", "Suoneria", "Suoni", "AutRisp"};
+    const QStringList nelloStato{m_stato.Chat, m_stato.Ascolta, m_stato.Suoneria, m_stato.Suoni, m_stato.AutRisp};
+    QCOMPARE(nelloStato, salvati);
+    for (int i = 0; i < chiavi.size(); ++i)
+        QCOMPARE(letto(chiavi[i]), salvati[i]);
+}
+
+void TestImpostazioni::lingua_data()
+{
+    QTest::addColumn<int>("prima");
+    QTest::addColumn<int>("voce"); // -1: list untouched
+    QTest::addColumn<int>("dopo");
+    QTest::addColumn<QString>("scritto");
+    QTest::newRow("non toccata, italiano") << 0 << -1 << 0 << "<assente>";
+    QTest::newRow("non toccata, english") << 1 << -1 << 1 << "<assente>";
+    QTest::newRow("english") << 0 << 0 << 1 << "1";
+    QTest::newRow("italiano") << 1 << 1 << 0 << "0";
+    QTest::newRow("la stessa") << 1 << 0 << 1 << "1";
+}
+
+void TestImpostazioni::lingua()
+{
+    QFETCH(int, prima);
+    QFETCH(int, voce);
+    QFETCH(int, dopo);
+    QFETCH(QString, scritto);
+    m_stato.Linguaggio = qint16(prima);
+    apri();
+    if (voce >= 0)
+        trova<QComboBox>("cmbLing")->setCurrentIndex(voce);
+    trova<QPushButton>("cmdOk")->click();
+    QCOMPARE(m_stato.Linguaggio, qint16(dopo));
+    QCOMPARE(letto(QStringLiteral("Linguaggio")), scritto);
+}
+
+void TestImpostazioni::okChiudePrimaDiConfermare()
+{
+    apri();
+    QList<bool> visibileAllaConferma;
+    QList<QString> chatAllaConferma;
+    connect(m_dlg, &frmImpostazioni::confermato, this, [&] {
+        visibileAllaConferma << m_dlg->isVisible();
+        chatAllaConferma << m_stato.Chat;
+    });
+    trova<QAbstractButton>("optUnita")->click();
+    trova<QPushButton>("cmdOk")->click();
+    QCOMPARE(visibileAllaConferma, QList<bool>{false});
+    QCOMPARE(chatAllaConferma, QList<QString>{"2"});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(m_dlg.isNull());
+}
+
+void TestImpostazioni::annullaNonSalva()
+{
+    apri();
+    QSignalSpy confermato(m_dlg.data(), &frmImpostazioni::confermato);
+    trova<QAbstractButton>("optUnita")->click();
+    trova<QAbstractButton>("chkAttendi")->click();
+    trova<QComboBox>("cmbLing")->setCurrentIndex(0);
+    trova<QPushButton>("cmdAnnulla")->click();
+    QVERIFY(!m_dlg->isVisible());
+    QCOMPARE(confermato.count(), 0);
+    QCOMPARE(m_stato.Chat, QStringLiteral("1"));
+    QCOMPARE(m_stato.Ascolta, QStringLiteral("1"));
+    QCOMPARE(m_stato.Linguaggio, qint16(0));
+    for (const char *chiave : {"Chat", "Ascolta", "Suoneria", "Suoni", "AutRisp", "Linguaggio"})
+        QCOMPARE(letto(QString::fromLatin1(chiave)), QStringLiteral("<assente>"));
+
+    // Esc is no way out either.
+    apri();
+    QTest::keyClick(m_dlg, Qt::Key_Escape);
+    QVERIFY(m_dlg->isVisible());
+}
+
+QTEST_MAIN(TestImpostazioni)
+#include "tst_dialoghi_impostazioni.moc"
