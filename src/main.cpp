@@ -1,7 +1,20 @@
+#include "app/Applicazione.h"
+
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setOrganizationName(QStringLiteral("Zelto4"));
+    QApplication::setApplicationName(QStringLiteral("Zelto4"));
+    // The first run passes from window to window; only the main window's close-down ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    Applicazione zelto4(Applicazione::opzioniUtente());
+    if (zelto4.Main() == Applicazione::Avvio::AltraCopia)
+        return 0;
+    // Exit ends at once: no window gets its closing steps.
+    QObject::connect(&zelto4, &Applicazione::esci, &app, [] { QCoreApplication::exit(0); });
+    QObject::connect(&zelto4, &Applicazione::finito, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    return QApplication::exec();
 }

@@ -1,0 +1,106 @@
+#include "app/Applicazione.h"
+
+#include "game/Partita.h"
+#include "media/Pezzi.h"
+#include "media/Suoni.h"
+#include "net/Collegamento.h"
+#include "net/Protocollo.h"
+#include "net/Winsock.h"
+#include "ui/StartWin.h"
+#include "ui/frmInfoPersonali.h"
+#include "ui/frmLanguage.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+
+Applicazione::Applicazione(Opzioni opzioni, QObject *parent)
+    : QObject(parent)
+    , m_opzioni(std::move(opzioni))
+    , m_istanza(m_opzioni.fileBlocco)
+{
+    m_impostazioni = m_opzioni.fileImpostazioni.isEmpty() ? std::make_unique<Impostazioni>()
+                                                          : std::make_unique<Impostazioni>(m_opzioni.fileImpostazioni);
+    m_suoni = m_opzioni.suoni ? m_opzioni.suoni : std::make_shared<SuoniQt>();
+    m_pezzi = std::make_unique<Pezzi>(m_opzioni.cartella, m_opzioni.cartellaRiserva);
+    m_partita = std::make_unique<Partita>(m_stato);
+    m_winsock = std::make_unique<Winsock>(m_opzioni.portaAscolto);
+    m_collegamento = std::make_unique<Collegamento>(m_stato, *m_impostazioni, *m_winsock, m_opzioni.portaAscolto,
+                                                    m_opzioni.portaRemota);
+    collegaGioco();
+}
+
+// The game speaks to the peer through the link, and the peer's messages reach the game.
+void Applicazione::collegaGioco()
+{
+    Partita *p = m_partita.get();
+    Collegamento *c = m_collegamento.get();
+    connect(p, &Partita::inviaMossa, c, [c](int cella) { c->invia(Protocollo::bal(cella)); });
+    connect(p, &Partita::inviaVittoria, c, [c](int cella, std::array<qint16, 4> linea, int secondi) {
+        c->invia(Protocollo::win(cella, linea, secondi));
+    });
+    connect(p, &Partita::inviaPareggio, c, [c](int secondi) { c->invia(Protocollo::par(secondi)); });
+    connect(p, &Partita::inviaContinua, c, [c] { c->invia(Protocollo::cnt()); });
+    connect(c, &Collegamento::mossa, p, &Partita::riceviMossa);
+    connect(c, &Collegamento::vittoria, p, &Partita::riceviVittoria);
+    connect(c, &Collegamento::pareggio, p, &Partita::riceviPareggio);
+    connect(c, &Collegamento::continua, p, &Partita::riceviContinua);
+    connect(c, &Collegamento::dopoMessaggio, p, &Partita::controlloContinua);
+}
+
+Applicazione::~Applicazione()
+{
+    delete m_linguaggio.data();
+}
+
+Applicazione::Opzioni Applicazione::opzioniUtente()
+{
+    Opzioni o;
+    o.fileBlocco = Istanza::fileBloccoUtente();
+    o.cartella = QCoreApplication::applicationDirPath();
+    o.cartellaRiserva = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    return o;
+}
+
+Applicazione::Avvio Applicazione::Main()
+{
+    if (!m_istanza.acquisisci())
+        return m_avvio = Avvio::AltraCopia;
+    m_impostazioni->caricaIn(m_stato);
+    if (!m_stato.Nomignolo.isEmpty()) {
+        creaFinestra();
+        m_finestra->show();
+        return m_avvio = Avvio::FinestraPrincipale;
+    }
+    primaEsecuzione();
+    return m_avvio = Avvio::PrimaEsecuzione;
+}
+
+// The language first, then the personal card; the main window loads (hidden) in between,
+// so it already speaks the chosen language, and shows when the card closes.
+void Applicazione::primaEsecuzione()
+{
+    auto *lingua = new frmLanguage(m_stato, *m_impostazioni, nullptr);
+    lingua->setAttribute(Qt::WA_DeleteOnClose);
+    connect(lingua, &frmLanguage::chiuso, this, [this] {
+        if (!m_finestra)
+            creaFinestra();
+        auto *scheda = new frmInfoPersonali(m_stato, *m_impostazioni, m_finestra.get());
+        scheda->primaEsecuzione();
+        connect(scheda, &frmInfoPersonali::chiuso, this, [this] {
+            if (!m_finestra->isVisible())
+                m_finestra->show();
+        });
+        m_finestra->registra(scheda);
+        scheda->show();
+    });
+    m_linguaggio = lingua;
+    lingua->show();
+}
+
+void Applicazione::creaFinestra()
+{
+    m_finestra = std::make_unique<StartWin>(m_stato, *m_impostazioni, *m_partita, *m_collegamento, *m_pezzi, *m_suoni);
+    connect(m_finestra.get(), &StartWin::esci, this, &Applicazione::esci);
+    connect(m_finestra.get(), &StartWin::chiusa, this, &Applicazione::finito);
+    m_finestra->Load();
+}

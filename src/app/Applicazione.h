@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/Impostazioni.h"
+#include "app/Istanza.h"
+#include "app/StatoCondiviso.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <QString>
+#include <memory>
+
+class Collegamento;
+class Partita;
+class Pezzi;
+class StartWin;
+class Suoni;
+class Winsock;
+
+// One running copy of the game: its shared state, settings, pieces, sounds, game and
+// windows. Everything it needs from outside comes in through Opzioni, so tests can run
+// two copies side by side in one process.
+class Applicazione : public QObject {
+    Q_OBJECT
+public:
+    struct Opzioni {
+        QString fileImpostazioni;   // empty: the user's own store
+        QString fileBlocco;         // the single-instance lock
+        QString cartella;           // the program's folder, for the piece files
+        QString cartellaRiserva;    // where the piece files go when the folder is not writable
+        quint16 portaAscolto = 911;
+        quint16 portaRemota = 911;
+        std::shared_ptr<Suoni> suoni; // null: the real player
+    };
+
+    // What start-up decided.
+    enum class Avvio { AltraCopia, PrimaEsecuzione, FinestraPrincipale };
+
+    explicit Applicazione(Opzioni opzioni, QObject *parent = nullptr);
+    ~Applicazione() override;
+
+    // Start-up: refuses a second copy, reads the settings, opens the main window or starts
+    // the first run.
+    Avvio Main();
+    Avvio avvio() const { return m_avvio; }
+
+    StatoCondiviso &stato() { return m_stato; }
+    Impostazioni &impostazioni() { return *m_impostazioni; }
+    Partita &partita() { return *m_partita; }
+    Pezzi &pezzi() { return *m_pezzi; }
+    Winsock &winsock() { return *m_winsock; }
+    Collegamento &collegamento() { return *m_collegamento; }
+    Suoni &suoni() { return *m_suoni; }
+    StartWin *finestra() const { return m_finestra.get(); }
+    // The language chooser of the first run, while it is open.
+    QWidget *sceltaLingua() const { return m_linguaggio; }
+    const Opzioni &opzioni() const { return m_opzioni; }
+
+    // The defaults for the real program.
+    static Opzioni opzioniUtente();
+
+signals:
+    // Exit from the File menu: end now, without any close-down.
+    void esci();
+    // The main window has closed down: the program ends.
+    void finito();
+
+private:
+    void creaFinestra();
+    void primaEsecuzione();
+    void collegaGioco();
+
+    Opzioni m_opzioni;
+    StatoCondiviso m_stato;
+    Istanza m_istanza;
+    std::unique_ptr<Impostazioni> m_impostazioni;
+    std::shared_ptr<Suoni> m_suoni;
+    std::unique_ptr<Pezzi> m_pezzi;
+    std::unique_ptr<Partita> m_partita;
+    std::unique_ptr<Winsock> m_winsock;
+    std::unique_ptr<Collegamento> m_collegamento;
+    std::unique_ptr<StartWin> m_finestra;
+    QPointer<QWidget> m_linguaggio;
+    Avvio m_avvio = Avvio::AltraCopia;
+};

@@ -1,0 +1,42 @@
+#include "ui/Aspetto.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+QFont Aspetto::sansSerif(qreal punti, bool grassetto)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(punti);
+    f.setBold(grassetto);
+    return f;
+}
+
+void Aspetto::colora(QWidget *w, const QColor &sfondo, const QColor &testo, bool bordo)
+{
+    const QString fondo = sfondo.alpha() == 0 ? QStringLiteral("transparent") : sfondo.name();
+    w->setStyleSheet(QStringLiteral("background-color: %1; color: %2; border: %3;")
+                         .arg(fondo, testo.name(),
+                              bordo ? QStringLiteral("1px solid #404040") : QStringLiteral("none")));
+}
+
+void Aspetto::trascrizione(QPlainTextEdit *box)
+{
+    box->setReadOnly(true);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setFont(sansSerif(8.25, true));
+    // Selection stays visible without focus, like the classic box.
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, QColor(0xFF, 0xE0, 0xC0));
+    p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
+    p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
+    box->setPalette(p);
+}
+
+void Aspetto::rigaChat(QLineEdit *riga)
+{
+    riga->setFont(sansSerif(8.25, true));
+    QPalette p = riga->palette();
+    p.setColor(QPalette::Base, QColor(0xF8, 0xF2, 0xC0));
+    riga->setPalette(p);
+}

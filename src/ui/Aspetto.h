@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+// The look shared by the windows: free fonts standing in for the classic ones, and the
+// colours of the chat boxes and labels.
+namespace Aspetto {
+QFont sansSerif(qreal punti, bool grassetto = false);
+// Background colour, border and text colour of a label, as one style sheet.
+void colora(QWidget *w, const QColor &sfondo, const QColor &testo = Qt::black, bool bordo = false);
+void trascrizione(QPlainTextEdit *box);
+void rigaChat(QLineEdit *riga);
+} // namespace Aspetto

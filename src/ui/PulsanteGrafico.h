@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QPixmap>
+
+// A button drawn from two pictures: its face and, while held down, its pressed face.
+// Without pictures it draws a plain raised button with its caption.
+class PulsanteGrafico : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit PulsanteGrafico(QWidget *parent = nullptr);
+    void setImmagini(const QPixmap &faccia, const QPixmap &premuta);
+    QSize sizeHint() const override { return size(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QPixmap m_faccia;
+    QPixmap m_premuta;
+};

@@ -1,0 +1,240 @@
+#include "ui/frmIP.h"
+
+#include "app/StatoCondiviso.h"
+#include "app/Testi.h"
+#include "net/Collegamento.h"
+#include "net/Winsock.h"
+#include "ui/Aspetto.h"
+#include "ui/Twips.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadialGradient>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace {
+
+// Two pieces, red and gold, joined by a link.
+QPixmap disegnaCollegamento(int lato)
+{
+    QPixmap pm(lato, lato);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal r = lato * 0.21;
+    const QPointF a(lato * 0.28, lato * 0.32);
+    const QPointF b(lato * 0.72, lato * 0.68);
+    p.setPen(QPen(QColor(80, 80, 80), lato * 0.07, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(a, b);
+    const auto disco = [&](const QPointF &c, const QColor &colore) {
+        QRadialGradient g(c - QPointF(r * 0.35, r * 0.35), r * 1.4);
+        g.setColorAt(0, colore.lighter(170));
+        g.setColorAt(1, colore.darker(130));
+        p.setBrush(g);
+        p.setPen(QPen(colore.darker(190), 1.5));
+        p.drawEllipse(c, r, r);
+    };
+    disco(a, QColor(200, 30, 30));
+    disco(b, QColor(225, 175, 30));
+    return pm;
+}
+
+} // namespace
+
+frmIP::frmIP(StatoCondiviso &stato, Collegamento &collegamento, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_stato(stato)
+    , m_collegamento(collegamento)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("frmIP"));
+    setFixedSize(tw(5520), tw(2760));
+    setFont(Aspetto::sansSerif(8.25));
+
+    imgCollegamento = new QLabel(this);
+    imgCollegamento->setObjectName(QStringLiteral("imgCollegamento"));
+    imgCollegamento->setGeometry(twRect(120, 240, 1080, 1080));
+    imgCollegamento->setPixmap(disegnaCollegamento(tw(1080)));
+
+    lblTopic = new QLabel(this);
+    lblTopic->setObjectName(QStringLiteral("lblTopic"));
+    lblTopic->setTextFormat(Qt::PlainText);
+    lblTopic->setFont(Aspetto::sansSerif(9.75, true));
+    lblTopic->setGeometry(twRect(1320, 120, 4080, 300));
+
+    lblInd = new QLabel(this);
+    lblInd->setObjectName(QStringLiteral("lblInd"));
+    lblInd->setTextFormat(Qt::PlainText);
+    lblInd->setGeometry(twRect(1320, 480, 4080, 240));
+
+    txtIP = new QLineEdit(this);
+    txtIP->setObjectName(QStringLiteral("txtIP"));
+    txtIP->setMaxLength(30);
+    txtIP->setGeometry(twRect(1320, 720, 4080, 315));
+
+    lblStatus = new QLabel(QStringLiteral("STATUS"), this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setAlignment(Qt::AlignCenter);
+    lblStatus->setGeometry(twRect(1320, 1140, 4080, 240));
+
+    txtStatus = new QTextEdit(this);
+    txtStatus->setObjectName(QStringLiteral("txtStatus"));
+    txtStatus->setReadOnly(true);
+    txtStatus->setAcceptRichText(false);
+    txtStatus->setFocusPolicy(Qt::NoFocus);
+    txtStatus->setFont(Aspetto::sansSerif(9.75, true));
+    txtStatus->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtStatus->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QTextOption centrato = txtStatus->document()->defaultTextOption();
+    centrato.setAlignment(Qt::AlignHCenter);
+    txtStatus->document()->setDefaultTextOption(centrato);
+    txtStatus->setGeometry(twRect(1320, 1380, 4080, 540));
+
+    prgStatus = new QProgressBar(this);
+    prgStatus->setObjectName(QStringLiteral("prgStatus"));
+    prgStatus->setRange(0, MassimoPrg);
+    prgStatus->setTextVisible(false);
+    prgStatus->setGeometry(twRect(1320, 1380, 4080, 540));
+    prgStatus->hide();
+
+    cmdOk = new QPushButton(this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setGeometry(twRect(1320, 2160, 1920, 420));
+    cmdOk->setDefault(true);
+
+    cmdAnnulla = new QPushButton(this);
+    cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
+    cmdAnnulla->setGeometry(twRect(3480, 2160, 1920, 420));
+
+    TimerPrg = new QTimer(this);
+    TimerPrg->setObjectName(QStringLiteral("TimerPrg"));
+    TimerPrg->setInterval(IntervalloPrg);
+
+    connect(TimerPrg, &QTimer::timeout, this, &frmIP::tickPrg);
+    connect(cmdOk, &QPushButton::clicked, this, &frmIP::parti);
+    connect(cmdAnnulla, &QPushButton::clicked, this, &frmIP::annulla);
+    connect(txtStatus, &QTextEdit::textChanged, this, &frmIP::statoCambiato);
+    connect(txtIP, &QLineEdit::textChanged, this, [this] { SetStatus(testo(32)); });
+    connect(&m_collegamento, &Collegamento::rifiutato, this, [this] { SetStatus(testo(34)); });
+    // The callee accepted: the game takes over from this dialog.
+    connect(&m_collegamento, &Collegamento::partitaIniziata, this, &QDialog::accept);
+
+    setWindowTitle(testo(1));
+    lblTopic->setText(testo(96));
+    lblInd->setText(testo(94));
+    cmdOk->setText(testo(36));
+    cmdAnnulla->setText(testo(38));
+    prgStatus->setValue(prgStatus->minimum());
+    SetStatus(testo(32));
+    txtIP->setFocus();
+    if (parent)
+        parent->window()->activateWindow();
+}
+
+QString frmIP::testo(int id) const
+{
+    return TestoRisorsa(id, m_stato.Linguaggio);
+}
+
+void frmIP::SetStatus(const QString &testo)
+{
+    // Like the classic text box, the status reports a change only when the text differs.
+    const auto mostra = [this](const QString &t) {
+        if (txtStatus->toPlainText() != t)
+            txtStatus->setPlainText(t);
+    };
+    if (testo == QLatin1String(" ")) {
+        mostra(QString());
+        txtStatus->hide();
+        prgStatus->show();
+        TimerPrg->start();
+        return;
+    }
+    TimerPrg->stop();
+    prgStatus->hide();
+    prgStatus->setValue(0);
+    mostra(testo);
+    txtStatus->show();
+}
+
+void frmIP::statoCambiato()
+{
+    txtIP->setReadOnly(false);
+    cmdOk->setEnabled(true);
+}
+
+void frmIP::parti()
+{
+    const QString indirizzo = txtIP->text();
+    // Calling oneself would only ring here.
+    if (indirizzo.size() <= 3 || indirizzo == QLatin1String("127.0.0.1")
+        || indirizzo == QLatin1String("localhost"))
+        return;
+    m_collegamento.chiama(indirizzo);
+    SetStatus(QStringLiteral(" "));
+    TimerPrg->start();
+    txtIP->setReadOnly(true);
+    cmdOk->setEnabled(false);
+}
+
+void frmIP::tickPrg()
+{
+    if (prgStatus->value() < prgStatus->maximum()) {
+        prgStatus->setValue(prgStatus->value() + 1);
+        return;
+    }
+    TimerPrg->stop();
+    SetStatus(testo(30));
+    m_collegamento.abbandonaChiamata();
+    if (m_stato.ascolta())
+        m_collegamento.winsock().Listen(0);
+}
+
+void frmIP::annulla()
+{
+    m_collegamento.abbandonaChiamata();
+    Winsock &ws = m_collegamento.winsock();
+    if (m_stato.ascolta() && ws.State(0) == Winsock::StatoInAscolto) {
+        if (ws.State(0) != Winsock::StatoChiuso)
+            ws.Close(0);
+        ws.Listen(0);
+    }
+    reject();
+}
+
+void frmIP::chiusura()
+{
+    TimerPrg->stop();
+    // Still true after an accept answer: this side placed the call that is now being played.
+    if (m_stato.Stato == StatoInattivo)
+        m_stato.Chiamante = false;
+}
+
+void frmIP::done(int risultato)
+{
+    chiusura();
+    QDialog::done(risultato);
+}
+
+void frmIP::closeEvent(QCloseEvent *evento)
+{
+    chiusura();
+    QDialog::closeEvent(evento);
+}
+
+void frmIP::keyPressEvent(QKeyEvent *evento)
+{
+    // Only Cancel ends a call; Escape must not skip the withdrawal.
+    if (evento->key() == Qt::Key_Escape) {
+        evento->accept();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}

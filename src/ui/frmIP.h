@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTextEdit;
+class QTimer;
+class Collegamento;
+struct StatoCondiviso;
+
+// The outgoing-call dialog: the peer's address, the start button, and a status area that
+// shows either a text or the progress of the wait for the callee's answer.
+class frmIP : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int IntervalloPrg = 1250; // ms per progress step
+    static constexpr int MassimoPrg = 17;      // the tick after the bar is full gives up
+
+    frmIP(StatoCondiviso &stato, Collegamento &collegamento, QWidget *parent);
+
+    // " " (one blank) switches to progress mode; any other text is shown as the status.
+    void SetStatus(const QString &testo);
+
+    void done(int risultato) override;
+
+    QLabel *imgCollegamento = nullptr;
+    QLabel *lblTopic = nullptr;
+    QLabel *lblInd = nullptr;
+    QLineEdit *txtIP = nullptr;
+    QLabel *lblStatus = nullptr;
+    QTextEdit *txtStatus = nullptr;
+    QProgressBar *prgStatus = nullptr;
+    QPushButton *cmdOk = nullptr;
+    QPushButton *cmdAnnulla = nullptr;
+    QTimer *TimerPrg = nullptr;
+
+public slots:
+    void tickPrg();
+
+protected:
+    void keyPressEvent(QKeyEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
+
+private:
+    void parti();
+    void annulla();
+    void statoCambiato();
+    void chiusura();
+    QString testo(int id) const;
+
+    StatoCondiviso &m_stato;
+    Collegamento &m_collegamento;
+};

@@ -1,0 +1,31 @@
+#include "ui/frmLink.h"
+
+#include "app/StatoCondiviso.h"
+#include "app/Testi.h"
+#include "ui/Aspetto.h"
+#include "ui/Twips.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+frmLink::frmLink(const StatoCondiviso &stato, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("frmLink"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(TestoRisorsa(106, stato.Linguaggio));
+    setFixedSize(tw(4800), tw(1800));
+
+    lblMessaggio = new QLabel(TestoRisorsa(108, stato.Linguaggio), this);
+    lblMessaggio->setObjectName(QStringLiteral("lblMessaggio"));
+    lblMessaggio->setGeometry(twRect(240, 180, 4320, 840));
+    lblMessaggio->setWordWrap(true);
+    lblMessaggio->setAlignment(Qt::AlignCenter);
+    lblMessaggio->setFont(Aspetto::sansSerif(9.75));
+
+    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(twRect(1800, 1200, 1200, 400));
+    Command1->setDefault(true);
+    connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
+}

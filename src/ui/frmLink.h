@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+struct StatoCondiviso;
+
+// The notice that the peer closed the link during a game.
+class frmLink : public QDialog {
+    Q_OBJECT
+public:
+    frmLink(const StatoCondiviso &stato, QWidget *parent);
+
+    QLabel *lblMessaggio = nullptr;
+    QPushButton *Command1 = nullptr;
+};

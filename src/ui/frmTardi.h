@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+// The notice that the caller had gone by the time the call was accepted.
+class frmTardi : public QDialog {
+    Q_OBJECT
+public:
+    // daChiudere: the incoming-call dialog, closed as this notice loads.
+    frmTardi(QWidget *parent, QDialog *daChiudere = nullptr);
+
+    QLabel *imgErrore = nullptr;
+    QLabel *lblErrore = nullptr;
+    QLabel *lblMessaggio = nullptr;
+    QPushButton *cmdOk = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent *evento) override;
+    void keyPressEvent(QKeyEvent *evento) override;
+};

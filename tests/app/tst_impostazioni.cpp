@@ -1,0 +1,106 @@
+#include "app/Impostazioni.h"
+#include "app/StatoCondiviso.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestImpostazioni : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QVERIFY(m_dir.isValid()); m_file = m_dir.filePath(QStringLiteral("z%1.conf").arg(++m_n)); }
+    void predefinitiSenzaFile();
+    void predefinitiNonRiscritti();
+    void scritturaDurevole();
+    void letturaSecondoRegole_data();
+    void letturaSecondoRegole();
+    void formatoSuDisco();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_file;
+    int m_n = 0;
+};
+
+void TestImpostazioni::predefinitiSenzaFile()
+{
+    StatoCondiviso s;
+    Impostazioni(m_file).caricaIn(s);
+    QCOMPARE(s.Nome, QString());
+    QCOMPARE(s.Nomignolo, QString());
+    QCOMPARE(s.Eta, QString());
+    QCOMPARE(s.Email, QString());
+    QCOMPARE(s.Descrizione, QString());
+    QCOMPARE(s.Chat, QStringLiteral("1"));
+    QCOMPARE(s.Ascolta, QStringLiteral("1"));
+    QCOMPARE(s.AutRisp, QStringLiteral("0"));
+    QCOMPARE(s.Suoneria, QStringLiteral("1"));
+    QCOMPARE(s.Suoni, QStringLiteral("1"));
+    QCOMPARE(s.Linguaggio, qint16(0));
+}
+
+void TestImpostazioni::predefinitiNonRiscritti()
+{
+    StatoCondiviso s;
+    Impostazioni(m_file).caricaIn(s);
+    QVERIFY(!QFile::exists(m_file) || QSettings(m_file, QSettings::NativeFormat).allKeys().isEmpty());
+}
+
+void TestImpostazioni::scritturaDurevole()
+{
+    {
+        Impostazioni i(m_file);
+        i.scrivi(Impostazioni::InfoUtente, QStringLiteral("Nomignolo"), QStringLiteral("Anna"));
+        i.scrivi(Impostazioni::Sezione, QStringLiteral("Linguaggio"), QStringLiteral("1"));
+        // Synced at once: another reader sees it while the writer still lives.
+        StatoCondiviso s;
+        Impostazioni(m_file).caricaIn(s);
+        QCOMPARE(s.Nomignolo, QStringLiteral("Anna"));
+        QCOMPARE(s.Linguaggio, qint16(1));
+        // Only the written keys are stored.
+        QCOMPARE(QSettings(m_file, QSettings::NativeFormat).allKeys().size(), 2);
+    }
+}
+
+void TestImpostazioni::letturaSecondoRegole_data()
+{
+    QTest::addColumn<QString>("chiave");
+    QTest::addColumn<QString>("valore");
+    QTest::addColumn<bool>("atteso");
+    QTest::newRow("AutRisp 2 answers") << "AutRisp" << "2" << true;
+    QTest::newRow("AutRisp 0 asks") << "AutRisp" << "0" << false;
+    QTest::newRow("Suoni 2 is off") << "Suoni" << "2" << false;
+    QTest::newRow("Suoni 1 is on") << "Suoni" << "1" << true;
+    QTest::newRow("Ascolta 2 is off") << "Ascolta" << "2" << false;
+    QTest::newRow("Chat 2 merged") << "Chat" << "2" << false;
+    QTest::newRow("Chat 7 merged") << "Chat" << "7" << false;
+}
+
+void TestImpostazioni::letturaSecondoRegole()
+{
+    QFETCH(QString, chiave);
+    QFETCH(QString, valore);
+    QFETCH(bool, atteso);
+    Impostazioni(m_file).scrivi(Impostazioni::Sezione, chiave, valore);
+    StatoCondiviso s;
+    Impostazioni(m_file).caricaIn(s);
+    const bool letto = chiave == QLatin1String("AutRisp") ? s.rispostaAutomatica()
+                     : chiave == QLatin1String("Suoni")   ? s.suoniAttivi()
+                     : chiave == QLatin1String("Ascolta") ? s.ascolta()
+                                                          : s.chatSeparata();
+    QCOMPARE(letto, atteso);
+}
+
+void TestImpostazioni::formatoSuDisco()
+{
+    Impostazioni i(m_file);
+    i.scrivi(Impostazioni::InfoUtente, QStringLiteral("Nome"), QStringLiteral("Mario Rossi"));
+    QFile f(m_file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray testo = f.readAll();
+    QVERIFY2(testo.contains("[Info%20Utente]"), testo.constData());
+    QVERIFY(testo.contains("Nome=Mario Rossi"));
+}
+
+QTEST_GUILESS_MAIN(TestImpostazioni)
+#include "tst_impostazioni.moc"

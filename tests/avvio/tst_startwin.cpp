@@ -1,0 +1,366 @@
+#include "Copia.h"
+
+#include "game/Partita.h"
+#include "ui/PulsanteGrafico.h"
+#include "ui/StartWin.h"
+#include "ui/frmChat.h"
+#include "ui/frmInfoPersonali.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+int pulsantiVisibili(StartWin *w)
+{
+    int n = 0;
+    for (auto *b : w->cmdBall)
+        n += b->isVisibleTo(w) ? 1 : 0;
+    return n;
+}
+
+void iniziaGioco(Copia &c, bool chiamante)
+{
+    c.app->stato().Stato = StatoGioco;
+    c.app->stato().Chiamante = chiamante;
+    c.app->finestra()->MostraTavola(true);
+}
+} // namespace
+
+class TestStartWin : public QObject {
+    Q_OBJECT
+private slots:
+    void avvioConNomignolo();
+    void avvioSenzaNomignolo_data();
+    void avvioSenzaNomignolo();
+    void primaEsecuzioneCompleta();
+    void secondaCopiaRifiutata();
+    void linguaDeiMenu_data();
+    void linguaDeiMenu();
+    void ascoltaAllAvvio_data();
+    void ascoltaAllAvvio();
+    void tavolaAccesa_data();
+    void tavolaAccesa();
+    void tavolaAccesaDueVolte();
+    void tavolaConChat_data();
+    void tavolaConChat();
+    void tavolaSpentaAMetaRound();
+    void orologioDaMenu();
+    void chiusuraEliminaPezzi();
+    void esciLasciaPezzi();
+};
+
+void TestStartWin::avvioConNomignolo()
+{
+    Copia c;
+    QCOMPARE(c.app->Main(), Applicazione::Avvio::FinestraPrincipale);
+    StartWin *w = c.app->finestra();
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Zelto 4"));
+    QCOMPARE(c.app->stato().Stato, qint16(StatoInattivo));
+    QVERIFY(w->zelto->isVisible());
+    QVERIFY(!w->zelto->pixmap().isNull());
+    QVERIFY(!w->tabellone->isVisible());
+    QVERIFY(!w->Picture1->isVisible());
+    QCOMPARE(pulsantiVisibili(w), 0);
+    // Cells stand visible but empty until the first game.
+    QVERIFY(w->img[0]->isVisible());
+    QVERIFY(w->img[0]->pixmap().isNull());
+    QVERIFY(w->mnuFileNuovaPartita->isEnabled());
+    QVERIFY(!w->mnuFileConcludiPartita->isEnabled());
+    QVERIFY(w->mnuFileAttendiChiamate->isEnabled());
+    for (QAction *a : {w->mnuVisualizzaChat, w->mnuVisualizzaTempo, w->mnuVisualizzaStat,
+                       w->mnuVisualizzaUltima, w->mnuVisualizzaInfoAvv})
+        QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+    QVERIFY(w->mnuVisualizzaIP->isEnabled());
+    QCOMPARE(w->mnuGuidaGuida->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(w->altezzaTwips(), StartWin::AltezzaTavola);
+    QCOMPARE(QFile(c.percorso(QStringLiteral("tmp1r.gif"))).size(), 1484);
+    QCOMPARE(QFile(c.percorso(QStringLiteral("tmp2g.gif"))).size(), 1652);
+}
+
+void TestStartWin::avvioSenzaNomignolo_data()
+{
+    QTest::addColumn<QString>("nomignolo");
+    QTest::addColumn<bool>("primaEsecuzione");
+    QTest::newRow("absent") << QString() << true;
+    QTest::newRow("empty") << QString("") << true;
+    QTest::newRow("one blank is a nickname") << QString(" ") << false;
+}
+
+void TestStartWin::avvioSenzaNomignolo()
+{
+    QFETCH(QString, nomignolo);
+    QFETCH(bool, primaEsecuzione);
+    Copia c(nomignolo);
+    QCOMPARE(c.app->Main(), primaEsecuzione ? Applicazione::Avvio::PrimaEsecuzione
+                                            : Applicazione::Avvio::FinestraPrincipale);
+    if (primaEsecuzione) {
+        // Only the language chooser: the main window loads once a language is chosen.
+        QVERIFY(!c.app->finestra());
+        QVERIFY(c.app->sceltaLingua() && c.app->sceltaLingua()->isVisible());
+    } else {
+        QVERIFY(c.app->finestra()->isVisible());
+    }
+}
+
+void TestStartWin::primaEsecuzioneCompleta()
+{
+    Copia c{QString()};
+    QCOMPARE(c.app->Main(), Applicazione::Avvio::PrimaEsecuzione);
+    QWidget *lingua = c.app->sceltaLingua();
+    lingua->findChild<QRadioButton *>(QStringLiteral("optEnglish"))->setChecked(true);
+    lingua->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+
+    // The language is stored before the card is filled in.
+    QCOMPARE(Impostazioni(c.percorso(QStringLiteral("Zelto4.conf")))
+                 .leggi(Impostazioni::Sezione, QStringLiteral("Linguaggio"), QString()),
+             QStringLiteral("1"));
+    StartWin *w = c.app->finestra();
+    QVERIFY(w);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(w->mnuFileNuovaPartita->text(), QStringLiteral("New game"));
+    auto *scheda = w->aperta<frmInfoPersonali>();
+    QVERIFY(scheda && scheda->isVisible());
+    auto *ok = scheda->findChild<QPushButton *>(QStringLiteral("cmdOk"));
+    QCOMPARE(ok->text(), QStringLiteral("Fine"));
+    QVERIFY(!scheda->findChild<QPushButton *>(QStringLiteral("cmdAnnulla"))->isVisible());
+    scheda->findChild<QLineEdit *>(QStringLiteral("txtNomignolo"))->setText(QStringLiteral("Bea"));
+    ok->click();
+    QVERIFY(w->isVisible());
+    QCOMPARE(c.app->stato().Nomignolo, QStringLiteral("Bea"));
+
+    // The next start goes straight to the main window, in English.
+    Applicazione::Opzioni o = c.app->opzioni();
+    c.app.reset();
+    Applicazione dopo(o);
+    QCOMPARE(dopo.Main(), Applicazione::Avvio::FinestraPrincipale);
+    QCOMPARE(dopo.finestra()->mnuFileNuovaPartita->text(), QStringLiteral("New game"));
+}
+
+void TestStartWin::secondaCopiaRifiutata()
+{
+    Copia prima;
+    QCOMPARE(prima.app->Main(), Applicazione::Avvio::FinestraPrincipale);
+    Applicazione::Opzioni o = prima.app->opzioni();
+    o.suoni = std::make_shared<SuoniRegistrati>();
+    Applicazione seconda(o);
+    QCOMPARE(seconda.Main(), Applicazione::Avvio::AltraCopia);
+    QVERIFY(!seconda.finestra());
+    // Nothing of the running copy was touched.
+    QVERIFY(prima.app->finestra()->isVisible());
+    QVERIFY(QFile::exists(prima.percorso(QStringLiteral("tmp1r.gif"))));
+}
+
+void TestStartWin::linguaDeiMenu_data()
+{
+    QTest::addColumn<QString>("lingua");
+    QTest::addColumn<QStringList>("file");
+    QTest::addColumn<QString>("aiuto");
+    QTest::addColumn<QString>("pari");
+    QTest::newRow("italian") << "0" << QStringList{"Nuovo gioco", "Chiudi gioco", "Esci"} << "&Aiuto" << "Pareggio!";
+    QTest::newRow("english") << "1" << QStringList{"New game", "Close game", "Exit"} << "&Help" << "Draw!";
+}
+
+void TestStartWin::linguaDeiMenu()
+{
+    QFETCH(QString, lingua);
+    QFETCH(QStringList, file);
+    QFETCH(QString, aiuto);
+    QFETCH(QString, pari);
+    Copia c(QStringLiteral("Anna"), {{QStringLiteral("Linguaggio"), lingua}});
+    c.app->Main();
+    StartWin *w = c.app->finestra();
+    QCOMPARE(w->mnuFile->title(), QStringLiteral("&File"));
+    QCOMPARE((QStringList{w->mnuFileNuovaPartita->text(), w->mnuFileConcludiPartita->text(), w->mnuFileEsci->text()}), file);
+    QCOMPARE(w->mnuGuida->title(), aiuto);
+    QCOMPARE(w->lblPari->text(), pari);
+    QCOMPARE(w->mnuVisualizzaChat->text(), QStringLiteral("Chat"));
+    QCOMPARE(w->mnuVisualizzaTempo->text(), QStringLiteral("Timer"));
+
+    // Switching language relabels at once; fixed captions stay.
+    c.app->stato().Linguaggio = static_cast<qint16>(1 - lingua.toInt());
+    w->ApplicaLingua();
+    QVERIFY(w->mnuFileNuovaPartita->text() != file.at(0));
+    QCOMPARE(w->mnuFile->title(), QStringLiteral("&File"));
+    QCOMPARE(w->cmdContinua->text(), QStringLiteral("Continua ---->"));
+}
+
+void TestStartWin::ascoltaAllAvvio_data()
+{
+    QTest::addColumn<QString>("ascolta");
+    QTest::addColumn<bool>("segno");
+    QTest::newRow("waits") << "1" << true;
+    QTest::newRow("does not wait") << "0" << false;
+    QTest::newRow("anything else does not wait") << "2" << false;
+}
+
+void TestStartWin::ascoltaAllAvvio()
+{
+    QFETCH(QString, ascolta);
+    QFETCH(bool, segno);
+    Copia c(QStringLiteral("Anna"), {{QStringLiteral("Ascolta"), ascolta}});
+    c.app->Main();
+    QCOMPARE(c.app->finestra()->mnuFileAttendiChiamate->isChecked(), segno);
+}
+
+void TestStartWin::tavolaAccesa_data()
+{
+    QTest::addColumn<bool>("chiamante");
+    QTest::addColumn<int>("pulsanti");
+    QTest::newRow("caller moves first") << true << 9;
+    QTest::newRow("callee waits") << false << 0;
+}
+
+void TestStartWin::tavolaAccesa()
+{
+    QFETCH(bool, chiamante);
+    QFETCH(int, pulsanti);
+    Copia c;
+    c.app->Main();
+    StartWin *w = c.app->finestra();
+    iniziaGioco(c, chiamante);
+    QVERIFY(c.app->stato().TavolaAttiva);
+    QCOMPARE(pulsantiVisibili(w), pulsanti);
+    QVERIFY(!w->zelto->isVisible());
+    QVERIFY(w->tabellone->isVisible());
+    QVERIFY(w->Picture1->isVisible() && w->Picture2->isVisible());
+    QVERIFY(w->lblRound->isVisible() && w->lblNumPartita->isVisible());
+    QVERIFY(!w->lblTempo->isVisible());
+    QVERIFY(!w->cmdContinua->isVisible());
+    QCOMPARE(w->lblPnt1->text(), QStringLiteral("0"));
+    QCOMPARE(w->lblPnt2->text(), QStringLiteral("0"));
+    QCOMPARE(w->lblNumPartita->text(), QStringLiteral("1"));
+    for (auto *cella : w->img)
+        QVERIFY(!cella->isVisible());
+    QVERIFY(c.app->stato().Storico.isEmpty());
+    QVERIFY(w->mnuFileConcludiPartita->isEnabled());
+    QVERIFY(!w->mnuFileAttendiChiamate->isEnabled());
+    for (QAction *a : {w->mnuVisualizzaChat, w->mnuVisualizzaTempo, w->mnuVisualizzaStat, w->mnuVisualizzaInfoAvv})
+        QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+    QVERIFY(!w->mnuVisualizzaUltima->isEnabled());
+    QCOMPARE(w->altezzaTwips(), StartWin::AltezzaTavola);
+}
+
+void TestStartWin::tavolaAccesaDueVolte()
+{
+    Copia c;
+    c.app->Main();
+    StartWin *w = c.app->finestra();
+    iniziaGioco(c, true);
+    c.app->partita().mossaPropria(4);
+    QVERIFY(w->img[49]->isVisible());
+    w->MostraTavola(true);
+    // Nothing was reset by the second call.
+    QVERIFY(w->img[49]->isVisible());
+    QCOMPARE(c.app->stato().Mosse, qint16(1));
+}
+
+void TestStartWin::tavolaConChat_data()
+{
+    QTest::addColumn<QString>("chat");
+    QTest::addColumn<bool>("spuntata");
+    QTest::addColumn<bool>("finestraChat");
+    QTest::addColumn<int>("altezza");
+    QTest::newRow("separate, shown") << "1" << true << true << int(StartWin::AltezzaTavola);
+    QTest::newRow("merged, shown") << "2" << true << false << int(StartWin::AltezzaConChat);
+    QTest::newRow("not shown") << "2" << false << false << int(StartWin::AltezzaTavola);
+}
+
+void TestStartWin::tavolaConChat()
+{
+    QFETCH(QString, chat);
+    QFETCH(bool, spuntata);
+    QFETCH(bool, finestraChat);
+    QFETCH(int, altezza);
+    Copia c(QStringLiteral("Anna"), {{QStringLiteral("Chat"), chat}});
+    c.app->Main();
+    StartWin *w = c.app->finestra();
+    w->mnuVisualizzaChat->setChecked(spuntata);
+    iniziaGioco(c, true);
+    QCOMPARE(w->chat()->isVisible(), finestraChat);
+    QCOMPARE(w->altezzaTwips(), altezza);
+}
+
+void TestStartWin::tavolaSpentaAMetaRound()
+{
+    Copia c(QStringLiteral("Anna"), {{QStringLiteral("Chat"), QStringLiteral("1")}});
+    c.app->Main();
+    StartWin *w = c.app->finestra();
+    w->mnuVisualizzaChat->setChecked(true);
+    iniziaGioco(c, true);
+    w->mnuVisualizzaTempo->trigger();
+    QVERIFY(w->lblTempo->isVisible());
+    c.app->partita().mossaPropria(0);
+    QVERIFY(c.app->partita().tempoAttivo());
+    c.app->partita().UltimaMossa();
+    QVERIFY(c.app->partita().lampeggioAttivo());
+
+    c.app->stato().Stato = StatoInattivo;
+    w->MostraTavola(false);
+    QVERIFY(!c.app->partita().tempoAttivo());
+    QVERIFY(!c.app->partita().lampeggioAttivo());
+    QVERIFY(!w->lblTempo->isVisible());
+    QVERIFY(!w->lblPari->isVisible());
+    QVERIFY(!w->chat()->isVisible());
+    QVERIFY(w->mnuVisualizzaChat->isChecked());
+    QVERIFY(!w->mnuVisualizzaChat->isEnabled());
+    QCOMPARE(pulsantiVisibili(w), 0);
+    QVERIFY(w->zelto->isVisible());
+    QVERIFY(!w->tabellone->isVisible());
+    QCOMPARE(w->altezzaTwips(), StartWin::AltezzaTavola);
+    QVERIFY(w->mnuFileAttendiChiamate->isEnabled());
+    QVERIFY(!w->mnuFileConcludiPartita->isEnabled());
+}
+
+void TestStartWin::orologioDaMenu()
+{
+    Copia c;
+    c.app->Main();
+    StartWin *w = c.app->finestra();
+    iniziaGioco(c, true);
+    QVERIFY(!w->lblTempo->isVisible());
+    w->mnuVisualizzaTempo->trigger();
+    QVERIFY(w->mnuVisualizzaTempo->isChecked());
+    QVERIFY(w->lblTempo->isVisible());
+    w->mnuVisualizzaTempo->trigger();
+    QVERIFY(!w->mnuVisualizzaTempo->isChecked());
+    QVERIFY(!w->lblTempo->isVisible());
+}
+
+void TestStartWin::chiusuraEliminaPezzi()
+{
+    Copia c;
+    c.app->Main();
+    StartWin *w = c.app->finestra();
+    w->chat()->show();
+    c.suoni->SuonaRisorsa(101);
+    QVERIFY(w->close());
+    QVERIFY(!QFile::exists(c.percorso(QStringLiteral("tmp1r.gif"))));
+    QVERIFY(!QFile::exists(c.percorso(QStringLiteral("tmp2g.gif"))));
+    QCOMPARE(c.app->stato().InChiusura, QStringLiteral("close"));
+    // The chat window really closed this time, and the sound stopped.
+    QVERIFY(!w->chat()->isVisible());
+    QCOMPARE(c.suoni->inCorso, 0);
+}
+
+void TestStartWin::esciLasciaPezzi()
+{
+    Copia c;
+    c.app->Main();
+    QSignalSpy uscita(c.app.get(), &Applicazione::esci);
+    c.app->finestra()->mnuFileEsci->trigger();
+    QCOMPARE(uscita.count(), 1);
+    QVERIFY(c.app->stato().InChiusura.isEmpty());
+    QVERIFY(QFile::exists(c.percorso(QStringLiteral("tmp1r.gif"))));
+    QVERIFY(QFile::exists(c.percorso(QStringLiteral("tmp2g.gif"))));
+}
+
+QTEST_MAIN(TestStartWin)
+#include "tst_startwin.moc"

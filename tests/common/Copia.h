@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/Applicazione.h"
+#include "app/Impostazioni.h"
+#include "media/Suoni.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+// One complete copy of the program in its own folder, with its own settings, lock and
+// an ephemeral listening port, playing sounds into a recorder.
+struct Copia {
+    explicit Copia(const QString &nomignolo = QStringLiteral("Anna"),
+                   const QList<std::pair<QString, QString>> &opzioni = {})
+    {
+        Impostazioni imp(dir.filePath(QStringLiteral("Zelto4.conf")));
+        if (!nomignolo.isNull())
+            imp.scrivi(Impostazioni::InfoUtente, QStringLiteral("Nomignolo"), nomignolo);
+        for (const auto &[chiave, valore] : opzioni)
+            imp.scrivi(Impostazioni::Sezione, chiave, valore);
+        Applicazione::Opzioni o;
+        o.fileImpostazioni = dir.filePath(QStringLiteral("Zelto4.conf"));
+        o.fileBlocco = dir.filePath(QStringLiteral("zelto4.lock"));
+        o.cartella = dir.path();
+        o.cartellaRiserva = dir.filePath(QStringLiteral("riserva"));
+        o.portaAscolto = 0;
+        o.suoni = suoni;
+        app = std::make_unique<Applicazione>(o);
+    }
+
+    QString percorso(const QString &nome) const { return dir.filePath(nome); }
+
+    QTemporaryDir dir;
+    std::shared_ptr<SuoniRegistrati> suoni = std::make_shared<SuoniRegistrati>();
+    std::unique_ptr<Applicazione> app;
+};
