@@ -19,6 +19,9 @@ Collegamento::Collegamento(StatoCondiviso &stato, Impostazioni &impostazioni, Wi
     connect(&m_winsock, &Winsock::ConnectEvent, this, &Collegamento::connesso);
     connect(&m_winsock, &Winsock::DataArrival, this, &Collegamento::arrivo);
     connect(&m_winsock, &Winsock::CloseEvent, this, &Collegamento::chiuso);
+    m_attesaSaluto.setSingleShot(true);
+    m_attesaSaluto.setInterval(AttesaSalutoMs);
+    connect(&m_attesaSaluto, &QTimer::timeout, this, &Collegamento::scadenzaSaluto);
 }
 
 void Collegamento::setPezzi(const QString &rosso, const QString &oro)
@@ -29,7 +32,11 @@ void Collegamento::setPezzi(const QString &rosso, const QString &oro)
 
 void Collegamento::ascolta()
 {
-    m_winsock.Listen(0);
+    if (m_winsock.Listen(0) || m_avvisato)
+        return;
+    // Said once per run; the setting stays as the user chose it.
+    m_avvisato = true;
+    emit ascoltoFallito(m_winsock.erroreAscolto(), m_winsock.ascoltoNegato());
 }
 
 void Collegamento::armaAllAvvio()
@@ -101,6 +108,15 @@ void Collegamento::richiesta(int indice, quint64 id)
     m_stato.Stato = StatoHandshake;
     m_stato.PezzoMio = m_oro;
     m_stato.PezzoAvv = m_rosso;
+    m_attesaSaluto.start();
+}
+
+void Collegamento::scadenzaSaluto()
+{
+    if (m_stato.Stato != StatoHandshake || m_stato.Chiamante)
+        return;
+    m_stato.Stato = StatoInattivo;
+    chiudiCorrente();
 }
 
 void Collegamento::connesso(int indice)
@@ -124,6 +140,12 @@ void Collegamento::arrivo(int indice)
     if (indice != m_stato.IndiceSock)
         return;
     m_ricevitore.accoda(dati);
+    elabora();
+}
+
+void Collegamento::elabora()
+{
+    const int indice = m_stato.IndiceSock;
     // One message at a time: a handshake answer may change the state for what follows it.
     while (indice == m_stato.IndiceSock) {
         const auto m = m_ricevitore.prossimo(m_stato.Stato);
@@ -146,6 +168,7 @@ void Collegamento::handshakeChiamato(const QByteArray &testo)
     const Protocollo::LetturaChiamato lettura = Protocollo::leggiChiamato(testo);
     switch (lettura.esito) {
     case Protocollo::EsitoChiamato::NessunSaluto:
+        m_attesaSaluto.stop();
         m_stato.Stato = StatoInattivo;
         chiudiCorrente();
         return;
@@ -154,6 +177,7 @@ void Collegamento::handshakeChiamato(const QByteArray &testo)
         emit chiamataRitirata();
         return;
     case Protocollo::EsitoChiamato::Saluto:
+        m_attesaSaluto.stop();
         m_stato.NomeAvv = lettura.nome;
         emit chiamataRitirata();
         if (m_stato.rispostaAutomatica()) {
@@ -267,6 +291,8 @@ bool Collegamento::accetta()
     invia(Protocollo::accetta(m_stato.Nomignolo));
     m_stato.Mosse = 0;
     emit partitaIniziata();
+    // The caller may already have sent its first move while the user was deciding.
+    QTimer::singleShot(0, this, &Collegamento::elabora);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <array>
 
 class Impostazioni;
@@ -45,6 +46,10 @@ public:
     bool accetta();
     void rifiuta();
 
+    // A caller that connects and never greets is dropped after this long, so it cannot keep
+    // every other call out.
+    static constexpr int AttesaSalutoMs = 30000;
+
     bool correnteConnesso() const;
     void invia(const QByteArray &messaggio);
     Winsock &winsock() { return m_winsock; }
@@ -55,6 +60,8 @@ signals:
     void chiamataRitirata();              // close the incoming-call dialog if open
     void rifiutato();                     // the callee refused
     void collegamentoChiuso();            // link-closed notice; notiziaChiusa() when dismissed
+    // Waiting for calls failed: the system's reason, and whether the port needs privileges.
+    void ascoltoFallito(const QString &motivo, bool negato);
 
     // Game messages from the peer, read; dopoMessaggio follows every one.
     void mossa(int cella);
@@ -65,8 +72,13 @@ signals:
     void infoAvversario(const Protocollo::LetturaIna &scheda);
     void dopoMessaggio();
 
+public slots:
+    // No greeting came in time on an incoming connection.
+    void scadenzaSaluto();
+
 private:
     void richiesta(int indice, quint64 id);
+    void elabora();
     void connesso(int indice);
     void arrivo(int indice);
     void chiuso(int indice);
@@ -85,4 +97,6 @@ private:
     QString m_rosso;
     QString m_oro;
     Ricevitore m_ricevitore;
+    QTimer m_attesaSaluto;
+    bool m_avvisato = false;
 };

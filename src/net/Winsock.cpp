@@ -147,7 +147,10 @@ bool Winsock::Listen(int indice)
         return false;
     if (m_server->isListening())
         return true;
-    return m_server->listen(QHostAddress::AnyIPv4, m_portaAscolto);
+    const bool riuscito = m_server->listen(QHostAddress::AnyIPv4, m_portaAscolto);
+    m_erroreAscolto = riuscito ? QString() : m_server->errorString();
+    m_ascoltoNegato = !riuscito && m_server->serverError() == QAbstractSocket::SocketAccessError;
+    return riuscito;
 }
 
 void Winsock::nuoveRichieste()

@@ -75,6 +75,10 @@ public:
     // Element 0 listens on its LocalPort on any IPv4 address. Already listening: nothing
     // happens, true. A port that cannot be bound: false and State stays 0. Other elements: false.
     bool Listen(int indice);
+    // Why the last Listen failed (the system's words), empty after a success.
+    QString erroreAscolto() const { return m_erroreAscolto; }
+    // Whether the last Listen failed because the port is reserved to privileged programs.
+    bool ascoltoNegato() const { return m_ascoltoNegato; }
     // Element indice (loaded, not yet used) takes over the pending request. An unknown request
     // releases the element.
     void Accept(int indice, quint64 idRichiesta);
@@ -126,4 +130,6 @@ private:
     std::map<int, Elemento> m_elementi;
     std::map<quint64, QPointer<QTcpSocket>> m_pendenti; // by request id, oldest first
     quint64 m_prossimaRichiesta = 1;
+    QString m_erroreAscolto;
+    bool m_ascoltoNegato = false;
 };

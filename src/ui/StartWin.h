@@ -128,6 +128,7 @@ private:
     void concludiGioco();
     void apriChiamata();
     void chiamataInArrivo();
+    void avvisaAscolto(const QString &motivo, bool negato);
     void chiudiElenco(const QList<const QMetaObject *> &elenco);
 
     // The menus that open windows (StartWinMenu.cpp).

@@ -18,6 +18,8 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 
 void StartWin::collegaRete()
 {
@@ -29,6 +31,34 @@ void StartWin::collegaRete()
     connect(&m_collegamento, &Collegamento::collegamentoChiuso, this, &StartWin::collegamentoChiuso);
     connect(&m_collegamento, &Collegamento::chiamataInArrivo, this, &StartWin::chiamataInArrivo);
     connect(&m_collegamento, &Collegamento::chiamataRitirata, this, [this] { chiudiSeAperta<frmRequest>(); });
+    connect(&m_collegamento, &Collegamento::ascoltoFallito, this, &StartWin::avvisaAscolto);
+}
+
+void StartWin::avvisaAscolto(const QString &motivo, bool negato)
+{
+    const bool it = m_stato.Linguaggio == 0;
+    QString testo = it ? QStringLiteral("Non posso attendere chiamate: %1.").arg(motivo)
+                       : QStringLiteral("Cannot wait for calls: %1.").arg(motivo);
+    testo += QStringLiteral("\n\n");
+    if (negato)
+        testo += it ? QStringLiteral("Le porte sotto la 1024 sono riservate. Avvia Zelto 4 come amministratore, "
+                                     "oppure concedigli la capacità di usarle: "
+                                     "setcap cap_net_bind_service=+ep zelto4")
+                    : QStringLiteral("Ports below 1024 are reserved. Start Zelto 4 as administrator, "
+                                     "or grant it the capability to use them: "
+                                     "setcap cap_net_bind_service=+ep zelto4");
+    else
+        testo += it ? QStringLiteral("Forse la porta è già usata da un altro programma: chiudilo, "
+                                     "poi riattiva \"Attendi chiamate\".")
+                    : QStringLiteral("The port may be in use by another program: close it, "
+                                     "then switch \"Wait calls\" on again.");
+    auto *avviso = new QMessageBox(QMessageBox::Warning, QStringLiteral("Zelto 4"), testo, QMessageBox::Ok, this);
+    avviso->setObjectName(QStringLiteral("avvisoAscolto"));
+    avviso->setTextFormat(Qt::PlainText);
+    avviso->setAttribute(Qt::WA_DeleteOnClose);
+    avviso->setModal(false);
+    // The load sequence may fail before the window is on screen: show it after.
+    QTimer::singleShot(0, avviso, &QWidget::show);
 }
 
 void StartWin::apriChiamata()

@@ -123,8 +123,6 @@ frmIP::frmIP(StatoCondiviso &stato, Collegamento &collegamento, QWidget *parent)
     connect(txtStatus, &QTextEdit::textChanged, this, &frmIP::statoCambiato);
     connect(txtIP, &QLineEdit::textChanged, this, [this] { SetStatus(testo(32)); });
     connect(&m_collegamento, &Collegamento::rifiutato, this, [this] { SetStatus(testo(34)); });
-    // The callee accepted: the game takes over from this dialog.
-    connect(&m_collegamento, &Collegamento::partitaIniziata, this, &QDialog::accept);
 
     setWindowTitle(testo(1));
     lblTopic->setText(testo(96));
@@ -201,7 +199,7 @@ void frmIP::annulla()
 {
     m_collegamento.abbandonaChiamata();
     Winsock &ws = m_collegamento.winsock();
-    if (m_stato.ascolta() && ws.State(0) == Winsock::StatoInAscolto) {
+    if (m_stato.ascolta() && ws.State(0) != Winsock::StatoInAscolto) {
         if (ws.State(0) != Winsock::StatoChiuso)
             ws.Close(0);
         ws.Listen(0);

@@ -111,8 +111,6 @@ frmRequest::frmRequest(StatoCondiviso &stato, Collegamento &collegamento, Suoni 
     connect(ring, &QTimer::timeout, this, &frmRequest::tickRing);
     connect(cmdAccetto, &QPushButton::clicked, this, &frmRequest::accetto);
     connect(cmdRifiuto, &QPushButton::clicked, this, &frmRequest::rifiuto);
-    // The caller withdrew, or greeted again.
-    connect(&m_collegamento, &Collegamento::chiamataRitirata, this, &QWidget::close);
 
     lblReqName->setText(stato.NomeAvv.toUpper());
     if (m_principale && m_principale->isMinimized())

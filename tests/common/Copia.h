@@ -11,7 +11,7 @@
 // an ephemeral listening port, playing sounds into a recorder.
 struct Copia {
     explicit Copia(const QString &nomignolo = QStringLiteral("Anna"),
-                   const QList<std::pair<QString, QString>> &opzioni = {})
+                   const QList<std::pair<QString, QString>> &opzioni = {}, quint16 portaRemota = 911)
     {
         Impostazioni imp(dir.filePath(QStringLiteral("Zelto4.conf")));
         if (!nomignolo.isNull())
@@ -24,6 +24,7 @@ struct Copia {
         o.cartella = dir.path();
         o.cartellaRiserva = dir.filePath(QStringLiteral("riserva"));
         o.portaAscolto = 0;
+        o.portaRemota = portaRemota;
         o.suoni = suoni;
         app = std::make_unique<Applicazione>(o);
     }

@@ -1,0 +1,267 @@
+#include "Copia.h"
+
+#include "game/Partita.h"
+#include "net/Collegamento.h"
+#include "net/Winsock.h"
+#include "ui/PulsanteGrafico.h"
+#include "ui/StartWin.h"
+#include "ui/frmLink.h"
+#include "ui/frmRequest.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTest>
+
+namespace {
+constexpr int Attesa = 10000;
+
+quint16 portaDi(Copia &c) { return c.app->winsock().LocalPort(0); }
+
+int pulsantiVisibili(StartWin *w)
+{
+    int n = 0;
+    for (auto *b : w->cmdBall)
+        n += b->isVisibleTo(w) ? 1 : 0;
+    return n;
+}
+
+// A raw TCP peer that speaks to a copy by hand.
+struct PeerGrezzo {
+    explicit PeerGrezzo(quint16 porta) { s.connectToHost(QStringLiteral("127.0.0.1"), porta); }
+    bool connesso() { return s.state() == QAbstractSocket::ConnectedState || s.waitForConnected(Attesa); }
+    QTcpSocket s;
+};
+} // namespace
+
+// Two complete copies in one process, talking over loopback on ephemeral ports.
+class TestCollegamento : public QObject {
+    Q_OBJECT
+private slots:
+    void rispostaAutomatica();
+    void primaMossaArriva();
+    void nessunSaluto();
+    void salutoMancatoScade();
+    void terzaChiamataRifiutata();
+    void ritiroChiudeLaRichiesta();
+    void rifiutoVistoDalChiamante();
+    void chiusuraDuranteIlGioco();
+    void concludiRiarmaAscolto();
+    void chiusuraDaInattivo();
+    void ascoltoFallitoAvvisaUnaVolta();
+
+private:
+    // Callee A waits (automatic answer as given), caller B calls it.
+    static void prepara(std::unique_ptr<Copia> &a, std::unique_ptr<Copia> &b, const QString &autRisp);
+};
+
+void TestCollegamento::prepara(std::unique_ptr<Copia> &a, std::unique_ptr<Copia> &b, const QString &autRisp)
+{
+    a = std::make_unique<Copia>(QStringLiteral("Anna"), QList<std::pair<QString, QString>>{{QStringLiteral("AutRisp"), autRisp}});
+    QCOMPARE(a->app->Main(), Applicazione::Avvio::FinestraPrincipale);
+    QCOMPARE(a->app->winsock().State(0), Winsock::StatoInAscolto);
+    b = std::make_unique<Copia>(QStringLiteral("Bea"), QList<std::pair<QString, QString>>{{QStringLiteral("Ascolta"), QStringLiteral("0")}},
+                                portaDi(*a));
+    QCOMPARE(b->app->Main(), Applicazione::Avvio::FinestraPrincipale);
+    b->app->collegamento().chiama(QStringLiteral("127.0.0.1"));
+}
+
+void TestCollegamento::rispostaAutomatica()
+{
+    std::unique_ptr<Copia> a, b;
+    prepara(a, b, QStringLiteral("1"));
+    QTRY_COMPARE_WITH_TIMEOUT(b->app->stato().Stato, qint16(StatoGioco), Attesa);
+    QCOMPARE(a->app->stato().Stato, qint16(StatoGioco));
+    for (Copia *c : {a.get(), b.get()}) {
+        StartWin *w = c->app->finestra();
+        QVERIFY(c->app->stato().TavolaAttiva);
+        QCOMPARE(w->lblPlayer1->text(), QStringLiteral("Bea"));
+        QCOMPARE(w->lblPlayer2->text(), QStringLiteral("Anna"));
+    }
+    QVERIFY(b->app->stato().Chiamante);
+    QVERIFY(!a->app->stato().Chiamante);
+    QCOMPARE(a->app->stato().NomeAvv, QStringLiteral("Bea"));
+    QCOMPARE(b->app->stato().NomeAvv, QStringLiteral("Anna"));
+    QVERIFY(b->app->stato().PezzoMio.endsWith(QStringLiteral("/tmp1r.gif")));
+    QVERIFY(b->app->stato().PezzoAvv.endsWith(QStringLiteral("/tmp2g.gif")));
+    QVERIFY(a->app->stato().PezzoMio.endsWith(QStringLiteral("/tmp2g.gif")));
+    QVERIFY(a->app->stato().PezzoAvv.endsWith(QStringLiteral("/tmp1r.gif")));
+    QCOMPARE(pulsantiVisibili(b->app->finestra()), 9);
+    QCOMPARE(pulsantiVisibili(a->app->finestra()), 0);
+    // The callee takes no further calls; no dialog and no ring.
+    QCOMPARE(a->app->winsock().State(0), Winsock::StatoChiuso);
+    QVERIFY(!a->app->finestra()->aperta<frmRequest>());
+    QVERIFY(a->suoni->suonati.isEmpty());
+}
+
+void TestCollegamento::primaMossaArriva()
+{
+    std::unique_ptr<Copia> a, b;
+    prepara(a, b, QStringLiteral("1"));
+    QTRY_COMPARE_WITH_TIMEOUT(b->app->stato().Stato, qint16(StatoGioco), Attesa);
+    b->app->finestra()->cmdBall[4]->click();
+    QCOMPARE(pulsantiVisibili(b->app->finestra()), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(a->app->finestra()->img[49]->isVisible(), Attesa);
+    QVERIFY(!a->app->finestra()->img[49]->pixmap().isNull());
+    QCOMPARE(a->app->stato().Mosse, qint16(1));
+    QCOMPARE(pulsantiVisibili(a->app->finestra()), 9);
+}
+
+void TestCollegamento::nessunSaluto()
+{
+    Copia a;
+    a.app->Main();
+    PeerGrezzo p(portaDi(a));
+    QVERIFY(p.connesso());
+    QTRY_COMPARE_WITH_TIMEOUT(a.app->stato().Stato, qint16(StatoHandshake), Attesa);
+    p.s.write("GET / HTTP/1.0\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(p.s.state(), QAbstractSocket::UnconnectedState, Attesa);
+    QCOMPARE(a.app->stato().Stato, qint16(StatoInattivo));
+    QCOMPARE(a.app->winsock().State(0), Winsock::StatoInAscolto);
+}
+
+void TestCollegamento::salutoMancatoScade()
+{
+    Copia a;
+    a.app->Main();
+    PeerGrezzo muto(portaDi(a));
+    QVERIFY(muto.connesso());
+    QTRY_COMPARE_WITH_TIMEOUT(a.app->stato().Stato, qint16(StatoHandshake), Attesa);
+    a.app->collegamento().scadenzaSaluto();
+    QCOMPARE(a.app->stato().Stato, qint16(StatoInattivo));
+    QTRY_COMPARE_WITH_TIMEOUT(muto.s.state(), QAbstractSocket::UnconnectedState, Attesa);
+
+    // The next caller gets through.
+    PeerGrezzo dopo(portaDi(a));
+    QVERIFY(dopo.connesso());
+    QTRY_COMPARE_WITH_TIMEOUT(a.app->stato().Stato, qint16(StatoHandshake), Attesa);
+}
+
+void TestCollegamento::terzaChiamataRifiutata()
+{
+    std::unique_ptr<Copia> a, b;
+    prepara(a, b, QStringLiteral("0"));
+    QTRY_VERIFY_WITH_TIMEOUT(a->app->finestra()->aperta<frmRequest>(), Attesa);
+    const qint16 indice = a->app->stato().IndiceSock;
+
+    PeerGrezzo intruso(portaDi(*a));
+    QVERIFY(intruso.connesso());
+    QTRY_COMPARE_WITH_TIMEOUT(intruso.s.state(), QAbstractSocket::UnconnectedState, Attesa);
+    QCOMPARE(a->app->stato().IndiceSock, indice);
+    QCOMPARE(a->app->stato().NomeAvv, QStringLiteral("Bea"));
+
+    // The call in progress goes on.
+    a->app->finestra()->aperta<frmRequest>()->cmdAccetto->click();
+    QTRY_COMPARE_WITH_TIMEOUT(b->app->stato().Stato, qint16(StatoGioco), Attesa);
+    QCOMPARE(a->app->stato().Stato, qint16(StatoGioco));
+}
+
+void TestCollegamento::ritiroChiudeLaRichiesta()
+{
+    std::unique_ptr<Copia> a, b;
+    prepara(a, b, QStringLiteral("0"));
+    QTRY_VERIFY_WITH_TIMEOUT(a->app->finestra()->aperta<frmRequest>(), Attesa);
+    QTRY_VERIFY_WITH_TIMEOUT(b->app->collegamento().correnteConnesso(), Attesa);
+    b->app->collegamento().abbandonaChiamata();
+    QTRY_VERIFY_WITH_TIMEOUT(!a->app->finestra()->aperta<frmRequest>(), Attesa);
+    QTRY_COMPARE_WITH_TIMEOUT(a->app->stato().Stato, qint16(StatoInattivo), Attesa);
+    QCOMPARE(a->app->stato().NomeAvv, QStringLiteral(" "));
+    QVERIFY(!a->app->finestra()->aperta<frmLink>());
+}
+
+void TestCollegamento::rifiutoVistoDalChiamante()
+{
+    std::unique_ptr<Copia> a, b;
+    prepara(a, b, QStringLiteral("0"));
+    QSignalSpy rifiuti(&b->app->collegamento(), &Collegamento::rifiutato);
+    QTRY_VERIFY_WITH_TIMEOUT(a->app->finestra()->aperta<frmRequest>(), Attesa);
+    a->app->finestra()->aperta<frmRequest>()->cmdRifiuto->click();
+    QCOMPARE(a->app->stato().Stato, qint16(StatoInattivo));
+    QTRY_COMPARE_WITH_TIMEOUT(rifiuti.count(), 1, Attesa);
+    // The refusal is read before the close ends the caller's handshake.
+    QTRY_COMPARE_WITH_TIMEOUT(b->app->stato().Stato, qint16(StatoInattivo), Attesa);
+    QVERIFY(!b->app->stato().Chiamante);
+    QVERIFY(!b->app->finestra()->aperta<frmLink>());
+}
+
+void TestCollegamento::chiusuraDuranteIlGioco()
+{
+    std::unique_ptr<Copia> a, b;
+    prepara(a, b, QStringLiteral("1"));
+    QTRY_COMPARE_WITH_TIMEOUT(b->app->stato().Stato, qint16(StatoGioco), Attesa);
+    b->app->finestra()->cmdBall[0]->click();
+    QTRY_COMPARE_WITH_TIMEOUT(a->app->stato().Mosse, qint16(1), Attesa);
+    QVERIFY(a->app->partita().tempoAttivo());
+
+    b->app->collegamento().termina();
+    QTRY_VERIFY_WITH_TIMEOUT(a->app->finestra()->aperta<frmLink>(), Attesa);
+    frmLink *notizia = a->app->finestra()->aperta<frmLink>();
+    QCOMPARE(notizia->windowTitle(), QStringLiteral("Collegamento terminato"));
+    QCOMPARE(notizia->lblMessaggio->text(),
+             QString::fromUtf8("Il collegamento è stato chiuso e quindi la partita è stata terminata"));
+    QVERIFY(!a->app->partita().tempoAttivo());
+    // Until the notice is dismissed the game is still on screen.
+    QCOMPARE(a->app->stato().Stato, qint16(StatoGioco));
+    QVERIFY(a->app->stato().TavolaAttiva);
+
+    notizia->Command1->click();
+    QVERIFY(!a->app->stato().TavolaAttiva);
+    QCOMPARE(a->app->stato().Stato, qint16(StatoInattivo));
+    QCOMPARE(a->app->winsock().State(0), Winsock::StatoInAscolto);
+    QVERIFY(a->app->finestra()->zelto->isVisible());
+}
+
+void TestCollegamento::concludiRiarmaAscolto()
+{
+    std::unique_ptr<Copia> a, b;
+    prepara(a, b, QStringLiteral("1"));
+    QTRY_COMPARE_WITH_TIMEOUT(a->app->stato().Stato, qint16(StatoGioco), Attesa);
+    a->app->finestra()->mnuFileConcludiPartita->trigger();
+    QWidget *conferma = a->app->finestra()->findChild<QWidget *>(QStringLiteral("frmChiudiPartita"));
+    QVERIFY(conferma);
+    conferma->findChild<QPushButton *>(QStringLiteral("cmdChiudi"))->click();
+    QCOMPARE(a->app->stato().Stato, qint16(StatoInattivo));
+    QVERIFY(!a->app->stato().TavolaAttiva);
+    QCOMPARE(a->app->winsock().State(0), Winsock::StatoInAscolto);
+    // The caller sees the link-closed notice.
+    QTRY_VERIFY_WITH_TIMEOUT(b->app->finestra()->aperta<frmLink>(), Attesa);
+}
+
+void TestCollegamento::chiusuraDaInattivo()
+{
+    Copia a;
+    a.app->Main();
+    a.app->stato().Chiamante = true;
+    PeerGrezzo p(portaDi(a));
+    QVERIFY(p.connesso());
+    QTRY_COMPARE_WITH_TIMEOUT(a.app->stato().Stato, qint16(StatoHandshake), Attesa);
+    p.s.disconnectFromHost();
+    QTRY_COMPARE_WITH_TIMEOUT(a.app->stato().Stato, qint16(StatoInattivo), Attesa);
+    QVERIFY(!a.app->stato().Chiamante);
+    QVERIFY(!a.app->finestra()->aperta<frmLink>());
+}
+
+void TestCollegamento::ascoltoFallitoAvvisaUnaVolta()
+{
+    Copia a;
+    a.app->Main();
+    Copia occupata;
+    Applicazione::Opzioni o = occupata.app->opzioni();
+    o.portaAscolto = portaDi(a);
+    occupata.app = std::make_unique<Applicazione>(o);
+    QSignalSpy avvisi(&occupata.app->collegamento(), &Collegamento::ascoltoFallito);
+    occupata.app->Main();
+    QCOMPARE(avvisi.count(), 1);
+    QVERIFY(!avvisi.at(0).at(0).toString().isEmpty());
+    QCOMPARE(avvisi.at(0).at(1).toBool(), false);
+    QTRY_VERIFY_WITH_TIMEOUT(occupata.app->finestra()->findChild<QMessageBox *>(QStringLiteral("avvisoAscolto")), Attesa);
+    // The setting is kept, and a second failure says nothing more.
+    QCOMPARE(occupata.app->stato().Ascolta, QStringLiteral("1"));
+    occupata.app->collegamento().riarmaSeChiuso();
+    QCOMPARE(avvisi.count(), 1);
+}
+
+QTEST_MAIN(TestCollegamento)
+#include "tst_collegamento.moc"
