@@ -26,7 +26,9 @@ void PulsanteGrafico::paintEvent(QPaintEvent *)
         QStyleOptionButton opzione;
         opzione.initFrom(this);
         opzione.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
-        opzione.text = text();
-        style()->drawControl(QStyle::CE_PushButton, &opzione, &p, this);
+        style()->drawControl(QStyle::CE_PushButtonBevel, &opzione, &p, this);
+        // A caption wider than the button wraps, as classic graphical buttons did.
+        p.setPen(palette().color(QPalette::ButtonText));
+        p.drawText(rect().adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWordWrap, text());
     }
 }

@@ -396,6 +396,16 @@ void StartWin::mostraOrologio()
     m_partita.setOrologioVisibile(mostra);
 }
 
+void StartWin::showEvent(QShowEvent *evento)
+{
+    QMainWindow::showEvent(evento);
+    if (m_centrata)
+        return;
+    m_centrata = true;
+    if (QScreen *schermo = screen())
+        move(schermo->availableGeometry().center() - frameGeometry().center() + pos());
+}
+
 void StartWin::closeEvent(QCloseEvent *evento)
 {
     m_stato.InChiusura = QStringLiteral("close");

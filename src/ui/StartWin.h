@@ -110,6 +110,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
 
 private:
     void creaTavola(QWidget *centro);
