@@ -1,4 +1,4 @@
-#include "Copia.h"
+#include "Coppia.h"
 
 #include "game/Partita.h"
 #include "net/Collegamento.h"
@@ -53,20 +53,13 @@ private slots:
     void ascoltoFallitoAvvisaUnaVolta();
 
 private:
-    // Callee A waits (automatic answer as given), caller B calls it.
-    static void prepara(std::unique_ptr<Copia> &a, std::unique_ptr<Copia> &b, const QString &autRisp);
+    static void prepara(std::unique_ptr<Copia> &a, std::unique_ptr<Copia> &b, const QString &autRisp)
+    {
+        Coppia c(autRisp);
+        a = std::move(c.a);
+        b = std::move(c.b);
+    }
 };
-
-void TestCollegamento::prepara(std::unique_ptr<Copia> &a, std::unique_ptr<Copia> &b, const QString &autRisp)
-{
-    a = std::make_unique<Copia>(QStringLiteral("Anna"), QList<std::pair<QString, QString>>{{QStringLiteral("AutRisp"), autRisp}});
-    QCOMPARE(a->app->Main(), Applicazione::Avvio::FinestraPrincipale);
-    QCOMPARE(a->app->winsock().State(0), Winsock::StatoInAscolto);
-    b = std::make_unique<Copia>(QStringLiteral("Bea"), QList<std::pair<QString, QString>>{{QStringLiteral("Ascolta"), QStringLiteral("0")}},
-                                portaDi(*a));
-    QCOMPARE(b->app->Main(), Applicazione::Avvio::FinestraPrincipale);
-    b->app->collegamento().chiama(QStringLiteral("127.0.0.1"));
-}
 
 void TestCollegamento::rispostaAutomatica()
 {

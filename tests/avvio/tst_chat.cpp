@@ -1,0 +1,183 @@
+#include "Coppia.h"
+
+#include "ui/Chat.h"
+#include "ui/StartWin.h"
+#include "ui/frmChat.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace {
+QString testoDi(QPlainTextEdit *box) { return box->toPlainText(); }
+} // namespace
+
+class TestChat : public QObject {
+    Q_OBJECT
+private slots:
+    void tetto_data();
+    void tetto();
+    void rigaLungaRicevuta();
+    void invioVuotoInGioco();
+    void invioSenzaGioco();
+    void rigaArrivaAllAltro_data();
+    void rigaArrivaAllAltro();
+    void rigaNascostaMostrataDopo();
+    void disposizioneCambiata();
+    void chiusuraDiventaNascondi();
+    void limiteFinestraSeparata();
+};
+
+void TestChat::tetto_data()
+{
+    QTest::addColumn<int>("lunghezza");
+    QTest::addColumn<int>("attesa");
+    QTest::newRow("exactly the cap stays whole") << Chat::Tetto << Chat::Tetto;
+    QTest::newRow("one more is cut") << Chat::Tetto + 1 << Chat::Resto;
+}
+
+void TestChat::tetto()
+{
+    QFETCH(int, lunghezza);
+    QFETCH(int, attesa);
+    Copia c;
+    c.app->Main();
+    StartWin *w = c.app->finestra();
+    QString testo;
+    for (int i = 0; i < lunghezza; ++i)
+        testo += QChar(u'a' + i % 26);
+    w->conversazione()->AccodaChat(testo, w->txtChat);
+    QCOMPARE(c.app->stato().TestoChat.size(), attesa);
+    QCOMPARE(c.app->stato().TestoChat, testo.right(attesa));
+    QCOMPARE(testoDi(w->txtChat), testo.right(attesa));
+    // Scrolled to the end: without a cut the caret stands before the last character.
+    QCOMPARE(w->txtChat->textCursor().position(), lunghezza > Chat::Tetto ? attesa : attesa - 1);
+}
+
+void TestChat::rigaLungaRicevuta()
+{
+    Copia c;
+    c.app->Main();
+    StartWin *w = c.app->finestra();
+    w->conversazione()->AccodaChat(Chat::riga(QStringLiteral("x"), QStringLiteral("prima")), nullptr);
+    const QString lunga = QStringLiteral("\r\n<Bea> ") + QString(20000, QLatin1Char('z'));
+    w->conversazione()->ricevi(lunga);
+    QCOMPARE(c.app->stato().TestoChat, lunga.right(Chat::Resto));
+}
+
+void TestChat::invioVuotoInGioco()
+{
+    Coppia p;
+    QVERIFY(p.inGioco());
+    StartWin *w = p.a->app->finestra();
+    w->txtChatInput->clear();
+    emit w->txtChatInput->returnPressed();
+    QVERIFY(p.a->app->stato().TestoChat.isEmpty());
+    QVERIFY(testoDi(w->txtChat).isEmpty());
+    // Nothing reached the peer either: a real line sent next arrives alone.
+    w->txtChatInput->setText(QStringLiteral("dopo"));
+    emit w->txtChatInput->returnPressed();
+    QTRY_COMPARE_WITH_TIMEOUT(p.b->app->stato().TestoChat, QStringLiteral("\r\n<Anna> dopo"), Coppia::Attesa);
+}
+
+void TestChat::invioSenzaGioco()
+{
+    Copia c;
+    c.app->Main();
+    frmChat *separata = c.app->finestra()->chat();
+    separata->txtChatInput->setText(QStringLiteral("nessuno?"));
+    emit separata->txtChatInput->returnPressed();
+    QCOMPARE(c.app->stato().TestoChat, Chat::NonCollegato);
+    QVERIFY(separata->txtChatInput->text().isEmpty());
+    QCOMPARE(testoDi(separata->txtChat), QStringLiteral("\n* Non sei collegato a nessuno"));
+}
+
+void TestChat::rigaArrivaAllAltro_data()
+{
+    QTest::addColumn<QString>("disposizione");
+    QTest::newRow("separate window") << "1";
+    QTest::newRow("merged strip") << "2";
+}
+
+void TestChat::rigaArrivaAllAltro()
+{
+    QFETCH(QString, disposizione);
+    Coppia p(QStringLiteral("1"), {{QStringLiteral("Chat"), disposizione}});
+    p.a->app->finestra()->mnuVisualizzaChat->setChecked(true);
+    QVERIFY(p.inGioco());
+    StartWin *b = p.b->app->finestra();
+    b->txtChatInput->setText(QString::fromUtf8("ciao, città!"));
+    emit b->txtChatInput->returnPressed();
+    QCOMPARE(p.b->app->stato().TestoChat, QString::fromUtf8("\r\n<Bea> ciao, città!"));
+    QTRY_COMPARE_WITH_TIMEOUT(p.a->app->stato().TestoChat, QString::fromUtf8("\r\n<Bea> ciao, città!"), Coppia::Attesa);
+    StartWin *a = p.a->app->finestra();
+    QPlainTextEdit *box = disposizione == QLatin1String("1") ? a->chat()->txtChat : a->txtChat;
+    QTRY_COMPARE_WITH_TIMEOUT(testoDi(box), QString::fromUtf8("\n<Bea> ciao, città!"), Coppia::Attesa);
+    QCOMPARE(a->chat()->isVisible(), disposizione == QLatin1String("1"));
+    QCOMPARE(a->altezzaTwips(), disposizione == QLatin1String("1") ? StartWin::AltezzaTavola : StartWin::AltezzaConChat);
+}
+
+void TestChat::rigaNascostaMostrataDopo()
+{
+    Coppia p;
+    QVERIFY(p.inGioco());
+    StartWin *a = p.a->app->finestra();
+    emit p.b->app->finestra()->txtChatInput->returnPressed(); // empty: nothing
+    p.b->app->finestra()->txtChatInput->setText(QStringLiteral("ci sei?"));
+    emit p.b->app->finestra()->txtChatInput->returnPressed();
+    QTRY_VERIFY_WITH_TIMEOUT(!p.a->app->stato().TestoChat.isEmpty(), Coppia::Attesa);
+    QCoreApplication::processEvents();
+    QVERIFY(testoDi(a->chat()->txtChat).isEmpty());
+    QVERIFY(!a->chat()->isVisible());
+
+    a->mnuVisualizzaChat->trigger();
+    QVERIFY(a->chat()->isVisible());
+    QCOMPARE(testoDi(a->chat()->txtChat), QStringLiteral("\n<Bea> ci sei?"));
+    a->mnuVisualizzaChat->trigger();
+    QVERIFY(!a->chat()->isVisible());
+}
+
+void TestChat::disposizioneCambiata()
+{
+    Coppia p;
+    QVERIFY(p.inGioco());
+    StartWin *a = p.a->app->finestra();
+    a->mnuVisualizzaChat->trigger();
+    a->conversazione()->AccodaChat(QStringLiteral("\r\n<Anna> uno"), a->chat()->txtChat);
+    QVERIFY(a->chat()->isVisible());
+
+    p.a->app->stato().Chat = QStringLiteral("2");
+    a->conversazione()->DisponiChat();
+    QVERIFY(!a->chat()->isVisible());
+    QCOMPARE(a->altezzaTwips(), StartWin::AltezzaConChat);
+    QCOMPARE(testoDi(a->txtChat), QStringLiteral("\n<Anna> uno"));
+
+    p.a->app->stato().Chat = QStringLiteral("1");
+    a->conversazione()->DisponiChat();
+    QVERIFY(a->chat()->isVisible());
+    QCOMPARE(a->altezzaTwips(), StartWin::AltezzaTavola);
+}
+
+void TestChat::chiusuraDiventaNascondi()
+{
+    Coppia p;
+    QVERIFY(p.inGioco());
+    StartWin *a = p.a->app->finestra();
+    a->mnuVisualizzaChat->trigger();
+    QVERIFY(a->chat()->isVisible());
+    QVERIFY(!a->chat()->close());
+    QVERIFY(!a->chat()->isVisible());
+    QVERIFY(!a->mnuVisualizzaChat->isChecked());
+}
+
+void TestChat::limiteFinestraSeparata()
+{
+    Copia c;
+    c.app->Main();
+    QCOMPARE(c.app->finestra()->chat()->txtChatInput->maxLength(), 400);
+    QVERIFY(c.app->finestra()->txtChatInput->maxLength() > 400);
+}
+
+QTEST_MAIN(TestChat)
+#include "tst_chat.moc"
