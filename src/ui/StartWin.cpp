@@ -239,8 +239,10 @@ void StartWin::creaMenu()
 
 void StartWin::collegaPartita()
 {
-    connect(&m_partita, &Partita::cellaCambiata, this,
-            [this](int cella) { img[static_cast<size_t>(cella)]->setVisible(m_partita.cellaMostrata(cella)); });
+    connect(&m_partita, &Partita::cellaCambiata, this, [this](int cella) {
+        img[static_cast<size_t>(cella)]->setVisible(m_partita.cellaMostrata(cella));
+        nominaCella(cella);
+    });
     // Each piece is loaded anew from its picture file.
     connect(&m_partita, &Partita::pezzoPosato, this, [this](int cella, const QString &percorso) {
         img[static_cast<size_t>(cella)]->setPixmap(QPixmap(percorso));
@@ -317,6 +319,7 @@ void StartWin::ApplicaLingua()
     mnuVisualizza->setTitle(TestoRisorsa(15, l));
     mnuGuida->setTitle(TestoRisorsa(23, l));
     lblPari->setText(l == 0 ? QStringLiteral("Pareggio!") : QStringLiteral("Draw!"));
+    nominaControlli();
 }
 
 void StartWin::impostaAltezza(int twips)

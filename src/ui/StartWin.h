@@ -110,6 +110,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
+    void keyPressEvent(QKeyEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
 
 private:
@@ -135,6 +136,10 @@ private:
     // The menus that open windows (StartWinMenu.cpp).
     void collegaMenu();
     void collegaChat();
+
+    // Names a screen reader reads, in the current language (StartWinAccesso.cpp).
+    void nominaControlli();
+    void nominaCella(int cella);
     void infoAvversario(const QStringList &campi);
 
     StatoCondiviso &m_stato;

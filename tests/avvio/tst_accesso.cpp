@@ -1,0 +1,100 @@
+#include "Copia.h"
+
+#include "game/Partita.h"
+#include "media/Pezzi.h"
+#include "ui/PulsanteGrafico.h"
+#include "ui/StartWin.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+// Keyboard play and the names a screen reader reads.
+class TestAccesso : public QObject {
+    Q_OBJECT
+private slots:
+    void cifreGiocano();
+    void cifreIgnorateSenzaPulsante();
+    void cifreNellaChatNonGiocano();
+    void nomiNelleDueLingue_data();
+    void nomiNelleDueLingue();
+};
+
+namespace {
+void gioca(Copia &c, bool chiamante)
+{
+    StatoCondiviso &s = c.app->stato();
+    s.Stato = StatoGioco;
+    s.Chiamante = chiamante;
+    s.NomeAvv = QStringLiteral("Bea");
+    s.PezzoMio = c.app->pezzi().rosso();
+    s.PezzoAvv = c.app->pezzi().oro();
+    c.app->finestra()->MostraTavola(true);
+}
+} // namespace
+
+void TestAccesso::cifreGiocano()
+{
+    Copia c;
+    c.app->Main();
+    gioca(c, true);
+    QTest::keyClick(c.app->finestra(), Qt::Key_5);
+    QCOMPARE(c.app->stato().Mosse, qint16(1));
+    QVERIFY(c.app->partita().tavola().propria(49));
+}
+
+void TestAccesso::cifreIgnorateSenzaPulsante()
+{
+    Copia c;
+    c.app->Main();
+    QTest::keyClick(c.app->finestra(), Qt::Key_5); // no game
+    gioca(c, false);                                // the peer moves first
+    QTest::keyClick(c.app->finestra(), Qt::Key_5);
+    QCOMPARE(c.app->stato().Mosse, qint16(0));
+}
+
+void TestAccesso::cifreNellaChatNonGiocano()
+{
+    Copia c;
+    c.app->Main();
+    gioca(c, true);
+    c.app->finestra()->txtChatInput->setFocus();
+    QTest::keyClick(c.app->finestra()->txtChatInput, Qt::Key_5);
+    QCOMPARE(c.app->stato().Mosse, qint16(0));
+    QCOMPARE(c.app->finestra()->txtChatInput->text(), QStringLiteral("5"));
+}
+
+void TestAccesso::nomiNelleDueLingue_data()
+{
+    QTest::addColumn<QString>("lingua");
+    QTest::addColumn<QString>("colonna");
+    QTest::addColumn<QString>("vuota");
+    QTest::addColumn<QString>("piena");
+    QTest::newRow("italian") << "0" << "Colonna 5" << "Riga 1, colonna 1: vuota" << "Riga 6, colonna 5: pezzo rosso di Anna";
+    QTest::newRow("english") << "1" << "Column 5" << "Row 1, column 1: empty" << "Row 6, column 5: red piece of Anna";
+}
+
+void TestAccesso::nomiNelleDueLingue()
+{
+    QFETCH(QString, lingua);
+    QFETCH(QString, colonna);
+    QFETCH(QString, vuota);
+    QFETCH(QString, piena);
+    Copia c(QStringLiteral("Anna"), {{QStringLiteral("Linguaggio"), lingua}});
+    c.app->Main();
+    gioca(c, true);
+    StartWin *w = c.app->finestra();
+    QCOMPARE(w->cmdBall[4]->accessibleName(), colonna);
+    QCOMPARE(w->img[0]->accessibleName(), vuota);
+    c.app->partita().mossaPropria(4);
+    QCOMPARE(w->img[49]->accessibleName(), piena);
+    c.app->partita().riceviMossa(40);
+    QVERIFY(w->img[40]->accessibleName().contains(QStringLiteral("Bea")));
+    // A language switch renames at once.
+    c.app->stato().Linguaggio = static_cast<qint16>(1 - lingua.toInt());
+    w->ApplicaLingua();
+    QVERIFY(w->cmdBall[4]->accessibleName() != colonna);
+}
+
+QTEST_MAIN(TestAccesso)
+#include "tst_accesso.moc"
