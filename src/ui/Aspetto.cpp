@@ -1,5 +1,6 @@
 #include "ui/Aspetto.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -39,4 +40,13 @@ void Aspetto::rigaChat(QLineEdit *riga)
     QPalette p = riga->palette();
     p.setColor(QPalette::Base, QColor(0xF8, 0xF2, 0xC0));
     riga->setPalette(p);
+}
+
+QLabel *Aspetto::etichetta(QWidget *genitore, const char *nome, const QString &testo, const QRect &dove)
+{
+    auto *l = new QLabel(testo, genitore);
+    l->setObjectName(QString::fromLatin1(nome));
+    l->setTextFormat(Qt::PlainText);
+    l->setGeometry(dove);
+    return l;
 }

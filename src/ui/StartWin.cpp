@@ -32,10 +32,7 @@ constexpr int Cornice = 660;
 
 QLabel *etichetta(QWidget *genitore, const char *nome, const QRect &dove)
 {
-    auto *l = new QLabel(genitore);
-    l->setObjectName(QLatin1String(nome));
-    l->setGeometry(dove);
-    l->setTextFormat(Qt::PlainText);
+    QLabel *l = Aspetto::etichetta(genitore, nome, QString(), dove);
     l->setAlignment(Qt::AlignCenter);
     return l;
 }

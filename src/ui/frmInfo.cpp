@@ -9,17 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-QLabel *etichetta(QWidget *padre, const char *nome, const QString &testo, const QRect &r)
-{
-    auto *l = new QLabel(testo, padre);
-    l->setObjectName(QString::fromLatin1(nome));
-    l->setTextFormat(Qt::PlainText);
-    l->setGeometry(r);
-    return l;
-}
-} // namespace
-
 frmInfo::frmInfo(const StatoCondiviso &stato, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -29,19 +18,19 @@ frmInfo::frmInfo(const StatoCondiviso &stato, QWidget *parent)
     setFixedSize(tw(5400), tw(2700));
     setFont(Aspetto::sansSerif(8.25));
 
-    auto *picIcon = etichetta(this, "picIcon", QString(), twRect(240, 240, 540, 540));
+    auto *picIcon = Aspetto::etichetta(this, "picIcon", QString(), twRect(240, 240, 540, 540));
     const QIcon icona = QApplication::windowIcon();
     if (!icona.isNull())
         picIcon->setPixmap(icona.pixmap(tw(540), tw(540)));
 
-    auto *lblTitle = etichetta(this, "lblTitle", QStringLiteral("Zelto 4"), twRect(1050, 240, 3000, 480));
+    auto *lblTitle = Aspetto::etichetta(this, "lblTitle", QStringLiteral("Zelto 4"), twRect(1050, 240, 3000, 480));
     lblTitle->setFont(Aspetto::sansSerif(18, true));
-    etichetta(this, "lblVersion", QStringLiteral("Ver. 1.0"), twRect(1050, 720, 3000, 255));
+    Aspetto::etichetta(this, "lblVersion", QStringLiteral("Ver. 1.0"), twRect(1050, 720, 3000, 255));
 
-    auto *lblDescription = etichetta(this, "lblDescription", QStringLiteral("Il gruppo Zelto 4 - The Zelto 4 team"),
+    auto *lblDescription = Aspetto::etichetta(this, "lblDescription", QStringLiteral("Il gruppo Zelto 4 - The Zelto 4 team"),
                                      twRect(120, 1140, 5160, 255));
     lblDescription->setAlignment(Qt::AlignCenter);
-    auto *label1 = etichetta(this, "Label1", QStringLiteral("team@zelto4.invalid"), twRect(120, 1440, 5160, 255));
+    auto *label1 = Aspetto::etichetta(this, "Label1", QStringLiteral("team@zelto4.invalid"), twRect(120, 1440, 5160, 255));
     label1->setAlignment(Qt::AlignCenter);
 
     // Default and cancel at once: the dialog's own Esc handling rejects, Enter presses it.

@@ -12,14 +12,6 @@
 #include <QPushButton>
 
 namespace {
-void etichetta(QWidget *padre, const char *nome, const QString &testo, const QRect &r)
-{
-    auto *l = new QLabel(testo, padre);
-    l->setObjectName(QString::fromLatin1(nome));
-    l->setTextFormat(Qt::PlainText);
-    l->setGeometry(r);
-}
-
 QLineEdit *casella(QWidget *padre, const char *nome, const QRect &r)
 {
     auto *t = new QLineEdit(padre);
@@ -47,15 +39,15 @@ frmInfoAvv::frmInfoAvv(const StatoCondiviso &stato, const QStringList &campi, QW
     lblTopic->setFont(Aspetto::sansSerif(12, true));
     lblTopic->setGeometry(twRect(120, 120, 4560, 375));
 
-    etichetta(this, "lblNome", TestoRisorsa(44, lingua), twRect(120, 630, 1380, 255));
+    Aspetto::etichetta(this, "lblNome", TestoRisorsa(44, lingua), twRect(120, 630, 1380, 255));
     m_txtNome = casella(this, "txtNome", twRect(1560, 600, 3120, 300));
-    etichetta(this, "lblNomignolo", QStringLiteral("Nickname:"), twRect(120, 990, 1380, 255));
+    Aspetto::etichetta(this, "lblNomignolo", QStringLiteral("Nickname:"), twRect(120, 990, 1380, 255));
     auto *txtNomignolo = casella(this, "txtNomignolo", twRect(1560, 960, 1500, 300));
-    etichetta(this, "lblEta", TestoRisorsa(46, lingua), twRect(120, 1350, 1380, 255));
+    Aspetto::etichetta(this, "lblEta", TestoRisorsa(46, lingua), twRect(120, 1350, 1380, 255));
     m_txtEta = casella(this, "txtEta", twRect(1560, 1320, 600, 300));
-    etichetta(this, "lblEmail", TestoRisorsa(48, lingua), twRect(120, 1710, 1380, 255));
+    Aspetto::etichetta(this, "lblEmail", TestoRisorsa(48, lingua), twRect(120, 1710, 1380, 255));
     m_txtEmail = casella(this, "txtEmail", twRect(1560, 1680, 3120, 300));
-    etichetta(this, "lblDescrizione", TestoRisorsa(50, lingua), twRect(120, 2070, 1380, 255));
+    Aspetto::etichetta(this, "lblDescrizione", TestoRisorsa(50, lingua), twRect(120, 2070, 1380, 255));
     m_txtDescrizione = new QPlainTextEdit(this);
     m_txtDescrizione->setObjectName(QStringLiteral("txtDescrizione"));
     m_txtDescrizione->setReadOnly(true);

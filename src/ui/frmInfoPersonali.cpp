@@ -27,14 +27,6 @@ QString conCrLf(const QString &testo)
 
 int lunghezzaCrLf(const QString &testo) { return int(testo.size() + testo.count(QLatin1Char('\n'))); }
 
-QLabel *etichetta(QWidget *padre, const char *nome, const QString &testo, const QRect &r)
-{
-    auto *l = new QLabel(testo, padre);
-    l->setObjectName(QString::fromLatin1(nome));
-    l->setTextFormat(Qt::PlainText);
-    l->setGeometry(r);
-    return l;
-}
 
 QLineEdit *casella(QWidget *padre, const char *nome, int limite, const QRect &r)
 {
@@ -58,22 +50,22 @@ frmInfoPersonali::frmInfoPersonali(StatoCondiviso &stato, Impostazioni &impostaz
     setFixedSize(tw(4800), tw(3900));
     setFont(Aspetto::sansSerif(8.25));
 
-    auto *lblTopic = etichetta(this, "lblTopic", TestoRisorsa(42, lingua), twRect(120, 120, 4560, 375));
+    auto *lblTopic = Aspetto::etichetta(this, "lblTopic", TestoRisorsa(42, lingua), twRect(120, 120, 4560, 375));
     lblTopic->setFont(Aspetto::sansSerif(12, true));
 
-    etichetta(this, "lblNome", TestoRisorsa(44, lingua), twRect(120, 630, 1380, 255));
+    Aspetto::etichetta(this, "lblNome", TestoRisorsa(44, lingua), twRect(120, 630, 1380, 255));
     m_txtNome = casella(this, "txtNome", 31, twRect(1560, 600, 3120, 300));
-    etichetta(this, "lblNickname", QStringLiteral("Nickname:"), twRect(120, 990, 1380, 255));
+    Aspetto::etichetta(this, "lblNickname", QStringLiteral("Nickname:"), twRect(120, 990, 1380, 255));
     m_txtNomignolo = casella(this, "txtNomignolo", 11, twRect(1560, 960, 1500, 300));
-    auto *label3 = etichetta(this, "Label3", TestoRisorsa(52, lingua), twRect(3120, 990, 1560, 255));
+    auto *label3 = Aspetto::etichetta(this, "Label3", TestoRisorsa(52, lingua), twRect(3120, 990, 1560, 255));
     QPalette verde = label3->palette();
     verde.setColor(QPalette::WindowText, QColor(0x00, 0xC0, 0x00));
     label3->setPalette(verde);
-    etichetta(this, "lblEta", TestoRisorsa(46, lingua), twRect(120, 1350, 1380, 255));
+    Aspetto::etichetta(this, "lblEta", TestoRisorsa(46, lingua), twRect(120, 1350, 1380, 255));
     m_txtEta = casella(this, "txtEta", 3, twRect(1560, 1320, 600, 300));
-    etichetta(this, "lblEmail", TestoRisorsa(48, lingua), twRect(120, 1710, 1380, 255));
+    Aspetto::etichetta(this, "lblEmail", TestoRisorsa(48, lingua), twRect(120, 1710, 1380, 255));
     m_txtEmail = casella(this, "txtEmail", 31, twRect(1560, 1680, 3120, 300));
-    etichetta(this, "lblDescrizione", TestoRisorsa(50, lingua), twRect(120, 2070, 1380, 255));
+    Aspetto::etichetta(this, "lblDescrizione", TestoRisorsa(50, lingua), twRect(120, 2070, 1380, 255));
     m_txtDescrizione = new QPlainTextEdit(this);
     m_txtDescrizione->setObjectName(QStringLiteral("txtDescrizione"));
     m_txtDescrizione->setGeometry(twRect(1560, 2040, 3120, 1050));
