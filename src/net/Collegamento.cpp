@@ -257,6 +257,9 @@ void Collegamento::termina()
 
 void Collegamento::chiama(const QString &indirizzo)
 {
+    // Element numbers are 16-bit; past the last one no further call can be placed.
+    if (m_stato.IndiceSock == std::numeric_limits<qint16>::max())
+        return;
     if (m_winsock.State(0) != Winsock::StatoChiuso)
         m_winsock.Close(0);
     m_stato.Stato = StatoInattivo;
