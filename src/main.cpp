@@ -1,12 +1,17 @@
 #include "app/Applicazione.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Zelto4"));
     QApplication::setApplicationName(QStringLiteral("Zelto4"));
+    QIcon icona;
+    for (int lato : {16, 32, 48, 64, 128, 256})
+        icona.addFile(QStringLiteral(":/icons/zelto4-%1.png").arg(lato));
+    QApplication::setWindowIcon(icona);
     // The first run passes from window to window; only the main window's close-down ends it.
     QApplication::setQuitOnLastWindowClosed(false);
 

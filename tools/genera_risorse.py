@@ -17,6 +17,7 @@ Files and formats:
     wave101.wav     PCM 22050 Hz mono 8 bit, 2852 bytes: a piece is placed
     wave102.wav     same, 3932 bytes: a round is won
     wave103.wav     same, 44852 bytes: the ring of an incoming call
+    icons/zelto4-N.png  N x N RGBA, N = 16 32 48 64 128 256: the application icon for the menu
 
 Everything is deterministic: the noise generators are seeded, so a rerun gives identical bytes.
 """
@@ -360,7 +361,7 @@ def wave_8bit(campioni):
 
 
 def png_rgba(larghezza, altezza, rgba):
-    """A plain PNG (for previews only)."""
+    """A plain 8-bit RGBA PNG (the previews and the application icon)."""
     grezzo = bytearray()
     for y in range(altezza):
         grezzo.append(0)
@@ -854,6 +855,102 @@ COLORE_FONDO_BUCO_INT = tuple(int(v) for v in COLORE_FONDO_BUCO)
 
 
 # --------------------------------------------------------------------------------------------
+# The application icon: a corner of the board, a red and a gold piece in its bottom row
+# --------------------------------------------------------------------------------------------
+
+LATI_ICONA = (16, 32, 48, 64, 128, 256)
+ICONA_MARGINE = 1.0 / 16          # one pixel at 16 x 16, clear of the icon's edge
+ICONA_ANGOLO = 0.14               # corner radius of the board
+ICONA_CENTRI = (0.28125, 0.71875)  # hole centres: two columns, two rows
+ICONA_BUCO = 0.17
+ICONA_PEZZO = 0.155
+ICONA_ALTO = (52.0, 100.0, 215.0)  # the board's blue, as in bitmap 102
+ICONA_BASSO = (10.0, 26.0, 100.0)
+ICONA_GIALLO = (240.0, 205.0, 45.0)
+ICONA_ROSSO = ((200.0, 22.0, 28.0), (255.0, 235.0, 235.0), 45)   # base, highlight, shininess
+ICONA_ORO = ((232.0, 172.0, 38.0), (255.0, 245.0, 200.0), 22)
+# Which piece sits in which hole (column, row); the top row stays empty.
+ICONA_PEZZI = {(0, 1): ICONA_ROSSO, (1, 1): ICONA_ORO}
+
+
+def icona_linee(lato):
+    """Half-width of the grid lines and width of the frame, in icon units. The lines are at
+    least two whole pixels wide, so they stay sharp; at 16 pixels they would swallow the holes,
+    which then mark the cells alone."""
+    return (0.0 if lato <= 16 else max(0.016, 1.0 / lato)), max(0.022, 0.9 / lato)
+
+
+def colore_icona(u, v, lato):
+    """Colour at (u, v) of the icon, both in [0, 1]; None outside the board."""
+    m = ICONA_MARGINE
+    d = distanza_rettangolo_arrotondato(u, v, m, m, 1.0 - m, 1.0 - m, ICONA_ANGOLO)
+    if d > 0.0:
+        return None
+    colonna = 0 if u < 0.5 else 1
+    riga = 0 if v < 0.5 else 1
+    cx = ICONA_CENTRI[colonna]
+    cy = ICONA_CENTRI[riga]
+    dx = u - cx
+    dy = v - cy
+    r = math.hypot(dx, dy)
+    sfondo = mescola(ICONA_ALTO, ICONA_BASSO, (v - m) / (1.0 - 2.0 * m))
+    pezzo_qui = ICONA_PEZZI.get((colonna, riga))
+    if pezzo_qui and r < ICONA_PEZZO:
+        base, lucido, esponente = pezzo_qui
+        # The rim of the piece rounds off over its outer third, as on the board's pieces.
+        t = r / ICONA_PEZZO
+        pend = 0.0
+        if t > 0.7:
+            s = min((t - 0.7) / 0.3, 0.985)
+            pend = -s / math.sqrt(1.0 - s * s)
+        n = normalizza((-pend * dx / r, -pend * dy / r, 1.0)) if r > 1e-9 else (0.0, 0.0, 1.0)
+        ndl = n[0] * LUCE[0] + n[1] * LUCE[1] + n[2] * LUCE[2]
+        ndh = max(0.0, n[0] * MEZZA[0] + n[1] * MEZZA[1] + n[2] * MEZZA[2])
+        diff = clamp(0.32 + 0.68 * ndl / LUCE[2], 0.0, 1.45)
+        diff *= 1.0 - 0.12 * clamp((dx + dy) / (2.0 * ICONA_PEZZO) + 0.2)
+        sp = ndh ** esponente
+        return (base[0] * diff + lucido[0] * sp, base[1] * diff + lucido[1] * sp,
+                base[2] * diff + lucido[2] * sp)
+    if r < ICONA_BUCO:
+        # The hole's floor, in the shadow of its rim on the side of the light.
+        ombra = smoothstep(ICONA_BUCO * 0.45, ICONA_BUCO * 0.95,
+                           math.hypot(dx - 0.035 * LUCE[0], dy - 0.035 * LUCE[1]))
+        fondo = mescola(COLORE_FONDO_BUCO, scala(sfondo, 0.42), 0.35)
+        return scala(fondo, 1.0 - 0.5 * ombra)
+    mezza_linea, cornice = icona_linee(lato)
+    if min(abs(u - 0.5), abs(v - 0.5)) < mezza_linea or -d < cornice:
+        return ICONA_GIALLO
+    # A faint light rim around each hole, where the board bends down into it.
+    return scala(sfondo, 1.0 + 0.35 * (1.0 - smoothstep(ICONA_BUCO, ICONA_BUCO + 0.03, r)))
+
+
+def icona(lato):
+    """The icon at lato x lato pixels, RGBA with 0..255 floats; each pixel averages a grid of
+    samples, so edges are smooth and the outside is transparent."""
+    sotto = 4 if lato <= 64 else 3 if lato <= 128 else 2
+    n = sotto * sotto
+    pixel = []
+    for y in range(lato):
+        for x in range(lato):
+            somma = [0.0, 0.0, 0.0]
+            dentro = 0
+            for sy in range(sotto):
+                for sx in range(sotto):
+                    c = colore_icona((x + (sx + 0.5) / sotto) / lato, (y + (sy + 0.5) / sotto) / lato, lato)
+                    if c is None:
+                        continue
+                    dentro += 1
+                    somma[0] += c[0]
+                    somma[1] += c[1]
+                    somma[2] += c[2]
+            if dentro == 0:
+                pixel.append((0.0, 0.0, 0.0, 0.0))
+            else:
+                pixel.append((somma[0] / dentro, somma[1] / dentro, somma[2] / dentro, 255.0 * dentro / n))
+    return pixel
+
+
+# --------------------------------------------------------------------------------------------
 # Sounds
 # --------------------------------------------------------------------------------------------
 
@@ -991,6 +1088,10 @@ def main():
         dati = wave_8bit(funzione(n))
         assert len(dati) == WAVE_LUNGHEZZE[wid]
         salva(out, "wave%d.wav" % wid, dati)
+
+    (out / "icons").mkdir(exist_ok=True)
+    for lato in LATI_ICONA:
+        salva(out, "icons/zelto4-%d.png" % lato, png_rgba(lato, lato, icona(lato)))
 
     if arg.anteprima:
         scrivi_anteprime(arg.anteprima, anteprime)

@@ -11,6 +11,7 @@
 #include "ui/frmLanguage.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QStandardPaths>
 
 Applicazione::Applicazione(Opzioni opzioni, QObject *parent)
@@ -58,6 +59,11 @@ Applicazione::Opzioni Applicazione::opzioniUtente()
     o.fileBlocco = Istanza::fileBloccoUtente();
     o.cartella = QCoreApplication::applicationDirPath();
     o.cartellaRiserva = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+#ifdef ZELTO4_CARTELLA_INSTALLATA
+    // An installed copy shares its folder with other programs: even as root it writes nothing there.
+    if (o.cartella == QDir(QStringLiteral(ZELTO4_CARTELLA_INSTALLATA)).canonicalPath())
+        o.cartella = o.cartellaRiserva;
+#endif
     return o;
 }
 

@@ -72,8 +72,8 @@ bool Pezzi::scrivi()
         m_usata = m_cartella;
         return true;
     }
-    if (!m_riserva.isEmpty() && m_riserva != m_cartella && QDir().mkpath(m_riserva)
-        && scriviIn(m_riserva, rosso, oro)) {
+    // The reserve may be the first folder too (an installed copy), and may not exist yet.
+    if (!m_riserva.isEmpty() && QDir().mkpath(m_riserva) && scriviIn(m_riserva, rosso, oro)) {
         m_usata = m_riserva;
         return true;
     }
