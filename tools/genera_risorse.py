@@ -18,6 +18,8 @@ Files and formats:
     wave102.wav     same, 3932 bytes: a round is won
     wave103.wav     same, 44852 bytes: the ring of an incoming call
     icons/zelto4-N.png  N x N RGBA, N = 16 32 48 64 128 256: the application icon for the menu
+    hidpi/bitmap10N@2x.png  the four bitmaps at twice the size, 8-bit RGB, drawn at that size
+    hidpi/gif10N@2x.png     the two pieces at 86 x 86, 8-bit RGBA, the edge's coverage as alpha
 
 Everything is deterministic: the noise generators are seeded, so a rerun gives identical bytes.
 """
@@ -375,6 +377,55 @@ def png_rgba(larghezza, altezza, rgba):
             + blocco(b"IDAT", zlib.compress(bytes(grezzo), 9)) + blocco(b"IEND", b""))
 
 
+def png_filtrato(larghezza, altezza, pixel):
+    """An 8-bit PNG, RGB or RGBA by the length of the pixel tuples, each row under the PNG
+    filter that leaves the smallest sum of bytes (as signed), which the shading compresses
+    much better than unfiltered rows."""
+    canali = len(pixel[0])
+    passo = larghezza * canali
+    righe = []
+    for y in range(altezza):
+        riga = bytearray()
+        for x in range(larghezza):
+            riga += bytes(int(clamp(round(v), 0, 255)) for v in pixel[y * larghezza + x])
+        righe.append(bytes(riga))
+    grezzo = bytearray()
+    sopra = bytes(passo)
+    for riga in righe:
+        sin = bytes(canali) + riga[:-canali]
+        diag = bytes(canali) + sopra[:-canali]
+        candidati = [
+            riga,
+            bytes((a - b) & 0xFF for a, b in zip(riga, sin)),
+            bytes((a - b) & 0xFF for a, b in zip(riga, sopra)),
+            bytes((a - ((b + c) >> 1)) & 0xFF for a, b, c in zip(riga, sin, sopra)),
+            bytes((a - paeth(b, c, d)) & 0xFF for a, b, c, d in zip(riga, sin, sopra, diag)),
+        ]
+        costi = [sum(v if v < 128 else 256 - v for v in c) for c in candidati]
+        tipo = costi.index(min(costi))
+        grezzo.append(tipo)
+        grezzo += candidati[tipo]
+        sopra = riga
+
+    def blocco(tipo, dati):
+        return struct.pack(">I", len(dati)) + tipo + dati + struct.pack(">I", zlib.crc32(tipo + dati))
+
+    colore = 6 if canali == 4 else 2
+    return (b"\x89PNG\r\n\x1a\n"
+            + blocco(b"IHDR", struct.pack(">IIBBBBB", larghezza, altezza, 8, colore, 0, 0, 0))
+            + blocco(b"IDAT", zlib.compress(bytes(grezzo), 9)) + blocco(b"IEND", b""))
+
+
+def paeth(a, b, c):
+    p = a + b - c
+    pa = abs(p - a)
+    pb = abs(p - b)
+    pc = abs(p - c)
+    if pa <= pb and pa <= pc:
+        return a
+    return b if pb <= pc else c
+
+
 # --------------------------------------------------------------------------------------------
 # Bitmap 101: the title picture
 # --------------------------------------------------------------------------------------------
@@ -439,8 +490,9 @@ def estremi_glifo(tratti):
     return min(xs) - h, min(ys) - h, max(xs) + h, max(ys) + h
 
 
-def campo_testo(testo, larghezza, altezza, centro_x, centro_y, larghezza_testo):
+def campo_testo(testo, larghezza, altezza, centro_x, centro_y, larghezza_testo, k=1):
     """Signed distance (pixels, positive inside the ink) of the title text, laid out centred.
+    Layout is in 1x pixels; k pixels make one of them.
 
     Returns (distance list or None outside the text's box, box)."""
     spazio_lettere = 7.0
@@ -462,10 +514,10 @@ def campo_testo(testo, larghezza, altezza, centro_x, centro_y, larghezza_testo):
     base_y = centro_y + s * (alto_max + alto_min) / 2.0
     orig_x = centro_x - s * largo / 2.0
     margine = 3
-    bx0 = int(math.floor(orig_x)) - margine
-    bx1 = int(math.ceil(orig_x + s * largo)) + margine
-    by0 = int(math.floor(base_y - s * alto_max)) - margine
-    by1 = int(math.ceil(base_y - s * alto_min)) + margine
+    bx0 = int(math.floor(orig_x * k)) - margine
+    bx1 = int(math.ceil((orig_x + s * largo) * k)) + margine
+    by0 = int(math.floor((base_y - s * alto_max) * k)) - margine
+    by1 = int(math.ceil((base_y - s * alto_min) * k)) + margine
     glifi = []
     for ch, gx in posti:
         x0, y0, x1, y1 = estremi_glifo(GLIFI[ch])
@@ -473,8 +525,8 @@ def campo_testo(testo, larghezza, altezza, centro_x, centro_y, larghezza_testo):
     campo = {}
     for py in range(by0, by1):
         for px in range(bx0, bx1):
-            cx = px + 0.5
-            cy = py + 0.5
+            cx = (px + 0.5) / k
+            cy = (py + 0.5) / k
             d = 1e9
             for tratti, gx, gx0, gx1 in glifi:
                 if cx < gx0 - 4 or cx > gx1 + 4:
@@ -488,7 +540,7 @@ def campo_testo(testo, larghezza, altezza, centro_x, centro_y, larghezza_testo):
                         dd = distanza_arco(fx, fy, *t[1:])
                     if dd < d:
                         d = dd
-            campo[(px, py)] = (MEZZO_TRATTO - d) * s
+            campo[(px, py)] = (MEZZO_TRATTO - d) * s * k
     return campo, (bx0, by0, bx1, by1), (base_y, s)
 
 
@@ -528,8 +580,10 @@ def sfoca(valori, larghezza, altezza, raggio, passate=2):
     return v
 
 
-def titolo():
-    W, H = 480, 300
+def titolo(k=1):
+    """The title picture at k pixels per 1x pixel: sizes and distances stay in 1x pixels, only
+    the sampling gets finer."""
+    W, H = 480 * k, 300 * k
     lastra = (12.0, 22.0, 468.0, 278.0)       # the stone plate; black all around it
     raggio_lastra = 20.0
     pietra = Perlin(101)
@@ -537,7 +591,7 @@ def titolo():
     tinta = Perlin(303)
     grana = Perlin(404)
 
-    campo, (bx0, by0, bx1, by1), (base_y, s) = campo_testo("Zelto 4", W, H, 240.0, 150.0, 386.0)
+    campo, (bx0, by0, bx1, by1), (base_y, s) = campo_testo("Zelto 4", W, H, 240.0, 150.0, 386.0, k)
 
     copertura_lastra = [0.0] * (W * H)
     altezza = [0.0] * (W * H)
@@ -549,10 +603,10 @@ def titolo():
     for y in range(H):
         for x in range(W):
             i = y * W + x
-            px = x + 0.5
-            py = y + 0.5
+            px = (x + 0.5) / k
+            py = (y + 0.5) / k
             d = -distanza_rettangolo_arrotondato(px, py, *lastra, raggio_lastra)   # inside > 0
-            cop = clamp(d + 0.5)
+            cop = clamp(d * k + 0.5)
             copertura_lastra[i] = cop
             if cop <= 0.0:
                 continue
@@ -588,18 +642,18 @@ def titolo():
         if 0 <= x < W and 0 <= y < H:
             i = y * W + x
             if d > -0.5:
-                t = clamp((d + 0.5) / smusso)
+                t = clamp((d + 0.5) / (smusso * k))
                 altezza[i] += alto_lettere * math.sqrt(1.0 - (1.0 - t) * (1.0 - t))
 
     # The letters cast a soft shadow down and to the right.
     spostata = [0.0] * (W * H)
     for y in range(H):
         for x in range(W):
-            sx = x - 5
-            sy = y - 6
+            sx = x - 5 * k
+            sy = y - 6 * k
             if 0 <= sx < W and 0 <= sy < H:
                 spostata[y * W + x] = lettera[sy * W + sx]
-    ombra = sfoca(spostata, W, H, 3)
+    ombra = sfoca(spostata, W, H, 3 * k)
 
     pixel = []
     lz = LUCE[2]
@@ -614,8 +668,9 @@ def titolo():
             xp = min(x + 1, W - 1)
             ym = max(y - 1, 0)
             yp = min(y + 1, H - 1)
-            gx = (altezza[y * W + xp] - altezza[y * W + xm]) * 0.5
-            gy = (altezza[yp * W + x] - altezza[ym * W + x]) * 0.5
+            # Slopes per 1x pixel.
+            gx = (altezza[y * W + xp] - altezza[y * W + xm]) * 0.5 * k
+            gy = (altezza[yp * W + x] - altezza[ym * W + x]) * 0.5 * k
             n = normalizza((-gx, -gy, 1.0))
             ndl = n[0] * LUCE[0] + n[1] * LUCE[1] + n[2] * LUCE[2]
             ndh = max(0.0, n[0] * MEZZA[0] + n[1] * MEZZA[1] + n[2] * MEZZA[2])
@@ -627,7 +682,7 @@ def titolo():
             le = lettera[i]
             if le > 0.0:
                 # Gold: a vertical gradient over the letters, strong highlights on the bevel.
-                v = clamp((y - (base_y - s * 100.0)) / (s * 100.0))
+                v = clamp((y / k - (base_y - s * 100.0)) / (s * 100.0))
                 oro = mescola((255.0, 222.0, 120.0), (205.0, 120.0, 25.0), v)
                 luce_o = clamp(0.25 + 0.80 * ndl / lz, 0.0, 1.5)
                 sp = ndh ** 40
@@ -668,7 +723,8 @@ RAGGIO_PEZZO = 20.5      # the piece is a little smaller, so a dark ring shows a
 COLORE_FONDO_BUCO = (14.0, 24.0, 72.0)   # what the piece's edge is blended with
 
 
-def tavola():
+def tavola(k=1):
+    """The board at k pixels per 1x pixel (coordinates below are in 1x pixels)."""
     W, H = 454, 298
     celle = celle_tavola()
     # Grid lines: in the middle of the gaps between cells, and a frame along the edges.
@@ -689,14 +745,14 @@ def tavola():
     pixel = []
     cx_colonne = [x + LATO_CELLA / 2.0 for x in xs_celle]
     cy_righe = [y + LATO_CELLA / 2.0 for y in ys_righe]
-    for y in range(H):
-        py = y + 0.5
-        riga_y = min(range(6), key=lambda k: abs(cy_righe[k] - py))
+    for y in range(H * k):
+        py = (y + 0.5) / k
+        riga_y = min(range(6), key=lambda j: abs(cy_righe[j] - py))
         sfondo = mescola(alto, basso, smoothstep(-40.0, H + 40.0, py) * 0.7 + (py / H) * 0.3)
-        for x in range(W):
-            px = x + 0.5
+        for x in range(W * k):
+            px = (x + 0.5) / k
             # The hole of the nearest column and row.
-            colonna = min(range(9), key=lambda k: abs(cx_colonne[k] - px))
+            colonna = min(range(9), key=lambda j: abs(cx_colonne[j] - px))
             cx, cy = centri[riga_y * 9 + colonna]
             dist = math.hypot(px - cx, py - cy)
 
@@ -706,15 +762,15 @@ def tavola():
                 h = -4.0 * (1.0 - smoothstep(RAGGIO_BUCO - 2.8, RAGGIO_BUCO, d))
                 dl = min(min(abs(px - v) for v in linee_v), min(abs(py - o) for o in linee_h))
                 dl = min(dl - mezza_linea, px - cornice, py - cornice, (W - px) - cornice, (H - py) - cornice)
-                cop = clamp(0.5 - dl)
+                cop = clamp(0.5 - dl * k)
                 # A rounded ridge across each line.
                 t = clamp(-dl / (mezza_linea + 0.01))
                 h += 1.6 * math.sqrt(1.0 - (1.0 - t) * (1.0 - t)) if dl < 0 else 0.0
                 return h, cop
 
             h0, linea = profilo(px, py)
-            gx = (profilo(px + 0.5, py)[0] - profilo(px - 0.5, py)[0])
-            gy = (profilo(px, py + 0.5)[0] - profilo(px, py - 0.5)[0])
+            gx = (profilo(px + 0.5 / k, py)[0] - profilo(px - 0.5 / k, py)[0]) * k
+            gy = (profilo(px, py + 0.5 / k)[0] - profilo(px, py - 0.5 / k)[0]) * k
             n = normalizza((-gx, -gy, 1.0))
             ndl = n[0] * LUCE[0] + n[1] * LUCE[1] + n[2] * LUCE[2]
             ndh = max(0.0, n[0] * MEZZA[0] + n[1] * MEZZA[1] + n[2] * MEZZA[2])
@@ -730,7 +786,7 @@ def tavola():
             sp = ndh ** 25 * (60.0 + 120.0 * linea)
             col = (col[0] * luce + sp, col[1] * luce + sp, col[2] * luce + sp * 0.7)
             pixel.append(col)
-    return W, H, pixel
+    return W * k, H * k, pixel
 
 
 # --------------------------------------------------------------------------------------------
@@ -738,14 +794,14 @@ def tavola():
 # --------------------------------------------------------------------------------------------
 
 
-def pulsante(premuto):
+def pulsante(premuto, k=1):
     W, H = 30, 20
     marmo = Perlin(505)
     pixel = []
-    for y in range(H):
-        for x in range(W):
-            px = x + 0.5
-            py = y + 0.5
+    for y in range(H * k):
+        for x in range(W * k):
+            px = (x + 0.5) / k
+            py = (y + 0.5) / k
             turb = marmo.fbm(px / 16.0, py / 16.0, 4)
             onda = math.sin(px * 0.20 + py * 0.30 + 6.0 * turb)
             vena = abs(onda) ** 0.6             # light veins where the wave crosses zero
@@ -770,7 +826,7 @@ def pulsante(premuto):
             if premuto:
                 col = scala(col, 0.62)
             pixel.append(col)
-    return W, H, pixel
+    return W * k, H * k, pixel
 
 
 # --------------------------------------------------------------------------------------------
@@ -778,24 +834,26 @@ def pulsante(premuto):
 # --------------------------------------------------------------------------------------------
 
 
-def pezzo(base, lucido, metallo):
-    """A shaded 43 x 43 piece: a disc with a rounded rim, a flat face and a groove ring.
+def pezzo(base, lucido, metallo, k=1, alfa=False):
+    """A shaded 43 x 43 piece: a disc with a rounded rim, a flat face and a groove ring,
+    at k pixels per 1x pixel.
 
-    Returns (pixels with None where transparent)."""
+    Returns pixels: with None where transparent and the edge blended into the hole's floor,
+    or, with alfa, (r, g, b, a) with the coverage as alpha."""
     L = 43
     c = L / 2.0
     R = RAGGIO_PEZZO
     bordo = 3.6
     pixel = []
     sotto = 4
-    for y in range(L):
-        for x in range(L):
+    for y in range(L * k):
+        for x in range(L * k):
             somma = [0.0, 0.0, 0.0]
             dentro = 0
             for sy in range(sotto):
                 for sx in range(sotto):
-                    px = x + (sx + 0.5) / sotto
-                    py = y + (sy + 0.5) / sotto
+                    px = (x + (sx + 0.5) / sotto) / k
+                    py = (y + (sy + 0.5) / sotto) / k
                     dx = px - c
                     dy = py - c
                     r = math.hypot(dx, dy)
@@ -827,6 +885,13 @@ def pezzo(base, lucido, metallo):
                     somma[1] += col[1]
                     somma[2] += col[2]
             n = sotto * sotto
+            if alfa:
+                if dentro == 0:
+                    pixel.append((0.0, 0.0, 0.0, 0.0))
+                else:
+                    pixel.append((somma[0] / dentro, somma[1] / dentro, somma[2] / dentro,
+                                  255.0 * dentro / n))
+                continue
             if dentro * 8 < n:          # less than an eighth covered: transparent
                 pixel.append(None)
                 continue
@@ -1045,19 +1110,25 @@ def suono_squillo(n):
 # --------------------------------------------------------------------------------------------
 
 GIF_LUNGHEZZE = {102: 1484, 103: 1652}
+# id, base colour, highlight, metallic, palette size
+PEZZI = (
+    (102, (200.0, 22.0, 28.0), (255.0, 235.0, 235.0), False, 63),
+    (103, (232.0, 172.0, 38.0), (255.0, 245.0, 200.0), True, 63),
+)
 WAVE_LUNGHEZZE = {101: 2852, 102: 3932, 103: 44852}
 
 
 def salva(cartella, nome, dati):
     p = cartella / nome
     p.write_bytes(dati)
-    print("%-14s %6d bytes" % (nome, len(dati)))
+    print("%-22s %6d bytes" % (nome, len(dati)))
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--uscita", type=Path, default=RADICE / "res", help="output folder (default res/)")
     ap.add_argument("--anteprima", type=Path, help="also write PNG previews into this folder")
+    ap.add_argument("--senza-hidpi", action="store_true", help="skip the slow hidpi/*@2x.png")
     arg = ap.parse_args()
     out = arg.uscita
     out.mkdir(parents=True, exist_ok=True)
@@ -1073,10 +1144,7 @@ def main():
         salva(out, nome, bmp_8bit(W, H, palette, indici))
         anteprime[nome] = (W, H, [palette[k] + (255,) for k in indici])
 
-    for gid, base, lucido, metallo, colori in (
-        (102, (200.0, 22.0, 28.0), (255.0, 235.0, 235.0), False, 63),
-        (103, (232.0, 172.0, 38.0), (255.0, 245.0, 200.0), True, 63),
-    ):
+    for gid, base, lucido, metallo, colori in PEZZI:
         pix = pezzo(base, lucido, metallo)
         dati, usati = gif_pezzo(pix, colori, GIF_LUNGHEZZE[gid])
         salva(out, "gif%d.gif" % gid, dati)
@@ -1093,9 +1161,28 @@ def main():
     for lato in LATI_ICONA:
         salva(out, "icons/zelto4-%d.png" % lato, png_rgba(lato, lato, icona(lato)))
 
+    if not arg.senza_hidpi:
+        scrivi_hidpi(out)
+
     if arg.anteprima:
         scrivi_anteprime(arg.anteprima, anteprime)
     return 0
+
+
+def scrivi_hidpi(out):
+    """Twice the resolution, drawn again at that resolution (not enlarged), for screens at
+    150 % and 200 %. Full colour, so no palette; the pieces keep their soft edge as alpha."""
+    (out / "hidpi").mkdir(exist_ok=True)
+    for nome, (W, H, pix) in (
+        ("bitmap101@2x.png", titolo(2)),
+        ("bitmap102@2x.png", tavola(2)),
+        ("bitmap103@2x.png", pulsante(False, 2)),
+        ("bitmap104@2x.png", pulsante(True, 2)),
+    ):
+        salva(out, "hidpi/" + nome, png_filtrato(W, H, pix))
+    for gid, base, lucido, metallo, _ in PEZZI:
+        pix = pezzo(base, lucido, metallo, 2, alfa=True)
+        salva(out, "hidpi/gif%d@2x.png" % gid, png_filtrato(86, 86, pix))
 
 
 def scrivi_anteprime(cartella, anteprime):

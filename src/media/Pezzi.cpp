@@ -2,11 +2,58 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 
 namespace Risorse {
 QString bitmap(int id) { return QStringLiteral(":/bitmap%1.bmp").arg(id); }
 QString gif(int id) { return QStringLiteral(":/gif%1.gif").arg(id); }
 QString wave(int id) { return QStringLiteral(":/wave%1.wav").arg(id); }
+QString bitmapDoppia(int id) { return QStringLiteral(":/hidpi/bitmap%1@2x.png").arg(id); }
+QString gifDoppia(int id) { return QStringLiteral(":/hidpi/gif%1@2x.png").arg(id); }
+} // namespace Risorse
+
+namespace {
+
+// The double-resolution picture fitted to the ratio. At a ratio other than 2 it is resampled
+// here, once and smoothly, so the painter can draw it pixel for pixel.
+QPixmap nitida(QImage doppia, QSizeF logica, qreal dpr)
+{
+    const QSize voluta = (logica * dpr).toSize();
+    if (doppia.size() != voluta)
+        doppia = doppia.scaled(voluta, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    doppia.setDevicePixelRatio(dpr);
+    return QPixmap::fromImage(doppia);
+}
+
+} // namespace
+
+namespace Risorse {
+QPixmap immagine(int id, qreal dpr)
+{
+    if (dpr > 1.0) {
+        const QImage doppia(bitmapDoppia(id));
+        if (!doppia.isNull())
+            return nitida(doppia, QSizeF(doppia.size()) / 2.0, dpr);
+    }
+    return QPixmap(bitmap(id));
+}
+
+QPixmap pezzo(const QString &file, qreal dpr)
+{
+    // The file stays the source of truth: one that is gone or broken shows no piece.
+    QPixmap dalFile(file);
+    if (dalFile.isNull() || dpr <= 1.0)
+        return dalFile;
+    const QString nome = QFileInfo(file).fileName();
+    const int id = nome == Pezzi::NomeRosso ? 102 : nome == Pezzi::NomeOro ? 103 : 0;
+    if (id == 0)
+        return dalFile;
+    const QImage doppia(gifDoppia(id));
+    if (doppia.isNull())
+        return dalFile;
+    return nitida(doppia, dalFile.deviceIndependentSize(), dpr);
+}
 } // namespace Risorse
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 
 // The two piece pictures as files: written whole when the main window loads and deleted
@@ -33,4 +34,15 @@ namespace Risorse {
 QString bitmap(int id);   // 101 title, 102 board, 103 column button, 104 pressed button
 QString gif(int id);      // 102 red piece, 103 gold piece
 QString wave(int id);     // 101 piece, 102 win, 103 ring
+
+// The same pictures drawn at twice the resolution, for high-DPI screens.
+QString bitmapDoppia(int id);
+QString gifDoppia(int id);
+// A bitmap for a device pixel ratio: above 1 the sharp copy, with the 1x picture's logical
+// size; else the 1x picture itself.
+QPixmap immagine(int id, qreal dpr);
+// A piece loaded from its file (tmp1r.gif or tmp2g.gif); above ratio 1, the sharp copy of
+// the piece the file's name tells, at the file picture's logical size. A file that does not
+// load gives a null pixmap at every ratio.
+QPixmap pezzo(const QString &file, qreal dpr);
 } // namespace Risorse

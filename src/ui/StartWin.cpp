@@ -242,7 +242,7 @@ void StartWin::collegaPartita()
     });
     // Each piece is loaded anew from its picture file.
     connect(&m_partita, &Partita::pezzoPosato, this, [this](int cella, const QString &percorso) {
-        img[static_cast<size_t>(cella)]->setPixmap(QPixmap(percorso));
+        img[static_cast<size_t>(cella)]->setPixmap(Risorse::pezzo(percorso, devicePixelRatioF()));
     });
     connect(&m_partita, &Partita::colonneCambiate, this, [this] {
         const auto offerte = m_partita.colonneOfferte();
@@ -266,10 +266,11 @@ void StartWin::aggiornaVista()
 
 void StartWin::Load()
 {
-    zelto->setPixmap(QPixmap(Risorse::bitmap(101)));
-    tabellone->setPixmap(QPixmap(Risorse::bitmap(102)));
-    const QPixmap faccia(Risorse::bitmap(103));
-    const QPixmap premuta(Risorse::bitmap(104));
+    const qreal dpr = devicePixelRatioF();
+    zelto->setPixmap(Risorse::immagine(101, dpr));
+    tabellone->setPixmap(Risorse::immagine(102, dpr));
+    const QPixmap faccia = Risorse::immagine(103, dpr);
+    const QPixmap premuta = Risorse::immagine(104, dpr);
     for (auto *b : cmdBall)
         b->setImmagini(faccia, premuta);
 
