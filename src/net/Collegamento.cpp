@@ -139,6 +139,11 @@ void Collegamento::arrivo(int indice)
     // Only the current link speaks to the game.
     if (indice != m_stato.IndiceSock)
         return;
+    ricevi(dati);
+}
+
+void Collegamento::ricevi(const QByteArray &dati)
+{
     m_ricevitore.accoda(dati);
     elabora();
 }
@@ -217,7 +222,7 @@ void Collegamento::messaggio(const Ricevitore::Messaggio &m)
     } else if (t == "txt") {
         emit chat(Protocollo::testo(m.payload));
     } else if (t == "inf") {
-        if (m_stato.Stato == StatoGioco)
+        if (m_stato.Stato == StatoGioco && m_winsock.InUscita(m_stato.IndiceSock) < LimiteRisposte)
             invia(Protocollo::ina(m_stato.Nome, m_stato.Eta, m_stato.Email, m_stato.Descrizione));
     } else if (t == "ina") {
         emit infoAvversario(Protocollo::leggiIna(m.payload));

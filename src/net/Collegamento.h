@@ -49,9 +49,14 @@ public:
     // A caller that connects and never greets is dropped after this long, so it cannot keep
     // every other call out.
     static constexpr int AttesaSalutoMs = 30000;
+    // An "inf" is answered only while less than this waits to leave: a peer that asks and
+    // never reads would otherwise make us hold its answers without end.
+    static constexpr qint64 LimiteRisposte = 64 * 1024;
 
     bool correnteConnesso() const;
     void invia(const QByteArray &messaggio);
+    // Bytes from the peer of the current link, as the socket hands them over.
+    void ricevi(const QByteArray &dati);
     Winsock &winsock() { return m_winsock; }
 
 signals:

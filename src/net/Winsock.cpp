@@ -297,6 +297,12 @@ QByteArray Winsock::GetData(int indice)
     return e->sock->readAll();
 }
 
+qint64 Winsock::InUscita(int indice) const
+{
+    const Elemento *e = elemento(indice);
+    return e && e->sock ? e->sock->bytesToWrite() : 0;
+}
+
 void Winsock::Close(int indice)
 {
     if (indice == 0) {

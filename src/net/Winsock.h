@@ -91,6 +91,8 @@ public:
     void SendData(int indice, const QByteArray &dati);
     // Everything received on the element and not yet taken.
     QByteArray GetData(int indice);
+    // Bytes queued by SendData on the element that have not left yet.
+    qint64 InUscita(int indice) const;
     // Element 0: stops listening and drops the pending requests. A connection: the bytes
     // already written are flushed, then the connection ends; the element is released at once.
     void Close(int indice);
