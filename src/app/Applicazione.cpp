@@ -6,6 +6,7 @@
 #include "net/Collegamento.h"
 #include "net/Protocollo.h"
 #include "net/Winsock.h"
+#include "ui/Aspetto.h"
 #include "ui/StartWin.h"
 #include "ui/frmInfoPersonali.h"
 #include "ui/frmLanguage.h"
@@ -21,6 +22,15 @@ Applicazione::Applicazione(Opzioni opzioni, QObject *parent)
 {
     m_impostazioni = m_opzioni.fileImpostazioni.isEmpty() ? std::make_unique<Impostazioni>()
                                                           : std::make_unique<Impostazioni>(m_opzioni.fileImpostazioni);
+    m_impostazioni->setAvvisoErrore([this](const QString &file) {
+        const bool it = m_stato.Linguaggio == 0;
+        Aspetto::avviso(m_finestra.get(), QStringLiteral("avvisoImpostazioni"),
+                        (it ? QStringLiteral("Non posso salvare le impostazioni in %1: le modifiche valgono solo "
+                                             "fino alla chiusura del programma.")
+                            : QStringLiteral("Cannot save the settings in %1: changes last only until the program "
+                                             "closes."))
+                            .arg(file));
+    });
     m_suoni = m_opzioni.suoni ? m_opzioni.suoni : std::make_shared<SuoniQt>();
     m_pezzi = std::make_unique<Pezzi>(m_opzioni.cartella, m_opzioni.cartellaRiserva);
     m_partita = std::make_unique<Partita>(m_stato);

@@ -22,10 +22,17 @@ QString Impostazioni::leggi(const QString &sezione, const QString &nome, const Q
     return m_settings->value(chiave(sezione, nome), predefinito).toString();
 }
 
-void Impostazioni::scrivi(const QString &sezione, const QString &nome, const QString &valore)
+bool Impostazioni::scrivi(const QString &sezione, const QString &nome, const QString &valore)
 {
     m_settings->setValue(chiave(sezione, nome), valore);
     m_settings->sync();
+    if (m_settings->status() == QSettings::NoError)
+        return true;
+    if (!m_avvisato && m_avviso) {
+        m_avvisato = true;
+        m_avviso(m_settings->fileName());
+    }
+    return false;
 }
 
 void Impostazioni::caricaIn(StatoCondiviso &s) const

@@ -2,6 +2,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <functional>
 #include <memory>
 
 struct StatoCondiviso;
@@ -19,7 +20,10 @@ public:
     explicit Impostazioni(const QString &file);
 
     QString leggi(const QString &sezione, const QString &chiave, const QString &predefinito) const;
-    void scrivi(const QString &sezione, const QString &chiave, const QString &valore);
+    // False when the value could not be stored; the first failure is reported once.
+    bool scrivi(const QString &sezione, const QString &chiave, const QString &valore);
+    // Told, once, the file that could not be written.
+    void setAvvisoErrore(std::function<void(const QString &file)> avviso) { m_avviso = std::move(avviso); }
 
     // Reads the eleven settings into the shared state, in their fixed order.
     void caricaIn(StatoCondiviso &stato) const;
@@ -28,4 +32,6 @@ public:
 
 private:
     std::unique_ptr<QSettings> m_settings;
+    std::function<void(const QString &)> m_avviso;
+    bool m_avvisato = false;
 };

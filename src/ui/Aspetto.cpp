@@ -2,6 +2,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPlainTextEdit>
 
 QFont Aspetto::sansSerif(qreal punti, bool grassetto)
@@ -49,4 +51,14 @@ QLabel *Aspetto::etichetta(QWidget *genitore, const char *nome, const QString &t
     l->setTextFormat(Qt::PlainText);
     l->setGeometry(dove);
     return l;
+}
+
+void Aspetto::avviso(QWidget *genitore, const QString &nome, const QString &testo)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Zelto 4"), testo, QMessageBox::Ok, genitore);
+    box->setObjectName(nome);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    QTimer::singleShot(0, box, &QWidget::show);
 }

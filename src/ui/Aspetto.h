@@ -20,5 +20,7 @@ QFont sansSerif(qreal punti, bool grassetto = false);
 // Background colour, border and text colour of a label, as one style sheet.
 void colora(QWidget *w, const QColor &sfondo, const QColor &testo = Qt::black, bool bordo = false);
 void trascrizione(QPlainTextEdit *box);
+// A warning that does not block: shown as soon as the event loop runs, gone when dismissed.
+void avviso(QWidget *genitore, const QString &nome, const QString &testo);
 void rigaChat(QLineEdit *riga);
 } // namespace Aspetto

@@ -285,7 +285,15 @@ void StartWin::Load()
     connect(m_frmChat, &frmChat::nascosta, this, [this] { mnuVisualizzaChat->setChecked(false); });
     collegaChat();
 
-    m_pezzi.scrivi();
+    if (!m_pezzi.scrivi()) {
+        const bool it = m_stato.Linguaggio == 0;
+        Aspetto::avviso(this, QStringLiteral("avvisoPezzi"),
+                        (it ? QStringLiteral("Non posso scrivere le immagini dei pezzi: i pezzi non si vedranno "
+                                             "sulla tavola. Controlla di poter scrivere in %1.")
+                            : QStringLiteral("Cannot write the piece pictures: pieces will not show on the board. "
+                                             "Check that %1 can be written."))
+                            .arg(m_pezzi.cartella()));
+    }
     m_collegamento.setPezzi(m_pezzi.rosso(), m_pezzi.oro());
 
     if (m_stato.ascolta()) {

@@ -4,6 +4,7 @@
 #include "app/StatoCondiviso.h"
 #include "game/Partita.h"
 #include "net/Collegamento.h"
+#include "ui/Aspetto.h"
 #include "ui/frmChat.h"
 #include "ui/frmChiudiPartita.h"
 #include "ui/frmImpostazioni.h"
@@ -18,8 +19,6 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QMessageBox>
-#include <QTimer>
 
 void StartWin::collegaRete()
 {
@@ -52,13 +51,7 @@ void StartWin::avvisaAscolto(const QString &motivo, bool negato)
                                      "poi riattiva \"Attendi chiamate\".")
                     : QStringLiteral("The port may be in use by another program: close it, "
                                      "then switch \"Wait calls\" on again.");
-    auto *avviso = new QMessageBox(QMessageBox::Warning, QStringLiteral("Zelto 4"), testo, QMessageBox::Ok, this);
-    avviso->setObjectName(QStringLiteral("avvisoAscolto"));
-    avviso->setTextFormat(Qt::PlainText);
-    avviso->setAttribute(Qt::WA_DeleteOnClose);
-    avviso->setModal(false);
-    // The load sequence may fail before the window is on screen: show it after.
-    QTimer::singleShot(0, avviso, &QWidget::show);
+    Aspetto::avviso(this, QStringLiteral("avvisoAscolto"), testo);
 }
 
 void StartWin::apriChiamata()

@@ -152,6 +152,9 @@ def caso_nessuna_cartella_per_i_pezzi(binario, s):
     try:
         prog.attendi_ascolto()
         g = Giocatore(s, prog, "Gino")
+        # The user is told the pieces cannot be shown.
+        Schermo.attendi(lambda: [f for f in s.finestre("Zelto 4", prog.pid) if f != g.id], ATTESA,
+                        "the notice about the piece files")
         p = chiama("Gino")
         p.invia(bal(45) + inf())
         p.attendi(b"ina", ATTESA)

@@ -51,6 +51,7 @@ SINISTRA_CELLA = [90, 840, 1590, 2355, 3105, 3855, 4605, 5370, 6120]
 ALTO_CELLA = [600, 1350, 2085, 2850, 3600, 4335]
 SINISTRA_PULSANTE = [180, 930, 1680, 2445, 3195, 3945, 4710, 5460, 6225]
 AREA_TAVOLA = 5055   # client height without the chat strip
+LARGHEZZA_AREA = 7950
 AREA_CON_CHAT = 6450
 PANNELLO = {1: 1500, 2: 2535}  # Picture1 / Picture2 top; both 6870 from the left
 ARANCIO = (255, 187, 0)       # Picture1's colour
@@ -92,7 +93,16 @@ class Giocatore:
         self.s = schermo
         self.prog = prog
         self.nome = nome
-        self.id = schermo.attendi_finestra("Zelto 4", prog.pid)
+        # The main window, not a notice that shares its title: the one as wide as the board area.
+        fine = time.monotonic() + 60
+        while True:
+            principali = [f for f in schermo.finestre("Zelto 4", prog.pid)
+                          if schermo.geometria(f)[2] == tw(LARGHEZZA_AREA)]
+            if principali or time.monotonic() > fine:
+                break
+            time.sleep(0.1)
+        assert principali, "main window of process %s did not appear" % prog.pid
+        self.id = principali[-1]
         self.barra = schermo.geometria(self.id)[3] - tw(AREA_TAVOLA)
         assert 10 <= self.barra <= 40, "menu bar of %d px" % self.barra
         self.foto_ultima = None
