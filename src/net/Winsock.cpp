@@ -147,7 +147,7 @@ bool Winsock::Listen(int indice)
         return false;
     if (m_server->isListening())
         return true;
-    const bool riuscito = m_server->listen(QHostAddress::AnyIPv4, m_portaAscolto);
+    const bool riuscito = m_server->listen(QHostAddress::Any, m_portaAscolto);
     m_erroreAscolto = riuscito ? QString() : m_server->errorString();
     m_ascoltoNegato = !riuscito && m_server->serverError() == QAbstractSocket::SocketAccessError;
     return riuscito;
@@ -203,7 +203,10 @@ void Winsock::Accept(int indice, quint64 idRichiesta)
         return;
     }
     s->disconnect(this);
-    e->hostRemoto = s->peerAddress().toString();
+    // An IPv4 caller reaching the dual-stack listener reads as plain IPv4.
+    bool ipv4 = false;
+    const quint32 v4 = s->peerAddress().toIPv4Address(&ipv4);
+    e->hostRemoto = ipv4 ? QHostAddress(v4).toString() : s->peerAddress().toString();
     e->portaRemota = s->peerPort();
     e->connesso = true;
     collega(indice, s);

@@ -72,7 +72,7 @@ public:
     QString LocalIP() const;
 
     // ---- Methods ----
-    // Element 0 listens on its LocalPort on any IPv4 address. Already listening: nothing
+    // Element 0 listens on its LocalPort on every address, IPv4 and IPv6. Already listening: nothing
     // happens, true. A port that cannot be bound: false and State stays 0. Other elements: false.
     bool Listen(int indice);
     // Why the last Listen failed (the system's words), empty after a success.

@@ -42,6 +42,7 @@ class TestCollegamento : public QObject {
 private slots:
     void rispostaAutomatica();
     void primaMossaArriva();
+    void chiamataIPv6();
     void nessunSaluto();
     void salutoMancatoScade();
     void terzaChiamataRifiutata();
@@ -100,6 +101,16 @@ void TestCollegamento::primaMossaArriva()
     QVERIFY(!a->app->finestra()->img[49]->pixmap().isNull());
     QCOMPARE(a->app->stato().Mosse, qint16(1));
     QCOMPARE(pulsantiVisibili(a->app->finestra()), 9);
+}
+
+void TestCollegamento::chiamataIPv6()
+{
+    // The loopback written long: the call dialog's address rule refuses "::1" as too short.
+    Coppia p(QStringLiteral("1"), {}, QStringLiteral("0:0:0:0:0:0:0:1"));
+    QVERIFY(p.inGioco());
+    QCOMPARE(p.a->app->finestra()->lblPlayer1->text(), QStringLiteral("Bea"));
+    p.b->app->finestra()->cmdBall[2]->click();
+    QTRY_VERIFY_WITH_TIMEOUT(p.a->app->partita().tavola().occupata(47), Attesa);
 }
 
 void TestCollegamento::nessunSaluto()

@@ -12,7 +12,8 @@ struct Coppia {
     static constexpr int Attesa = 10000;
 
     explicit Coppia(const QString &autRisp = QStringLiteral("1"),
-                    const QList<std::pair<QString, QString>> &opzioniA = {})
+                    const QList<std::pair<QString, QString>> &opzioniA = {},
+                    const QString &indirizzo = QStringLiteral("127.0.0.1"))
     {
         QList<std::pair<QString, QString>> oa = opzioniA;
         oa.append({QStringLiteral("AutRisp"), autRisp});
@@ -22,7 +23,7 @@ struct Coppia {
                                     QList<std::pair<QString, QString>>{{QStringLiteral("Ascolta"), QStringLiteral("0")}},
                                     a->app->winsock().LocalPort(0));
         b->app->Main();
-        b->app->collegamento().chiama(QStringLiteral("127.0.0.1"));
+        b->app->collegamento().chiama(indirizzo);
     }
 
     // Waits until both sides play; false if they never do.
