@@ -10,7 +10,7 @@
 #include <QPushButton>
 
 frmChiudiPartita::frmChiudiPartita(const StatoCondiviso &stato, QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : DialogoFisso(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmChiudiPartita"));
@@ -37,11 +37,3 @@ frmChiudiPartita::frmChiudiPartita(const StatoCondiviso &stato, QWidget *parent)
     connect(cmdNo, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void frmChiudiPartita::keyPressEvent(QKeyEvent *evento)
-{
-    if (evento->key() == Qt::Key_Escape) {
-        evento->accept();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
-}

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/DialogoFisso.h"
 
 struct StatoCondiviso;
 
 // Asks before the running game is ended.
-class frmChiudiPartita : public QDialog {
+class frmChiudiPartita : public DialogoFisso {
     Q_OBJECT
 public:
     frmChiudiPartita(const StatoCondiviso &stato, QWidget *parent);
@@ -14,7 +14,4 @@ signals:
     // "Sì" was pressed. The window stays open: the receiver ends the link, switches the
     // board off and only then closes it, as part of the same steps.
     void si();
-
-protected:
-    void keyPressEvent(QKeyEvent *evento) override;
 };

@@ -169,7 +169,7 @@ QString frmGuida::TestoPagina(Pagina pagina, int linguaggio)
 }
 
 frmGuida::frmGuida(const StatoCondiviso &stato, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : DialogoFisso(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_stato(stato)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -227,12 +227,3 @@ void frmGuida::mostraPagina(Pagina pagina)
     m_txtGuida->setPlainText(TestoPagina(pagina, m_stato.Linguaggio));
 }
 
-void frmGuida::keyPressEvent(QKeyEvent *evento)
-{
-    // Only OK closes this window.
-    if (evento->key() == Qt::Key_Escape) {
-        evento->accept();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
-}

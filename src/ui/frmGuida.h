@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/DialogoFisso.h"
 
 class QPlainTextEdit;
 class QPushButton;
@@ -8,7 +8,7 @@ struct StatoCondiviso;
 
 // The modeless help window: four pages chosen by toggle buttons along the top.
 // The page texts are its own, not the string table's.
-class frmGuida : public QDialog {
+class frmGuida : public DialogoFisso {
     Q_OBJECT
 public:
     enum Pagina { Intro, Dati, Config, Play };
@@ -18,8 +18,6 @@ public:
     // The whole text of a page with its CR LF separators, as the box receives it.
     static QString TestoPagina(Pagina pagina, int linguaggio);
 
-protected:
-    void keyPressEvent(QKeyEvent *evento) override;
 
 private:
     void mostraPagina(Pagina pagina);

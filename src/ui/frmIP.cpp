@@ -49,7 +49,7 @@ QPixmap disegnaCollegamento(int lato)
 } // namespace
 
 frmIP::frmIP(StatoCondiviso &stato, Collegamento &collegamento, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : DialogoFisso(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_stato(stato)
     , m_collegamento(collegamento)
 {
@@ -227,12 +227,3 @@ void frmIP::closeEvent(QCloseEvent *evento)
     QDialog::closeEvent(evento);
 }
 
-void frmIP::keyPressEvent(QKeyEvent *evento)
-{
-    // Only Cancel ends a call; Escape must not skip the withdrawal.
-    if (evento->key() == Qt::Key_Escape) {
-        evento->accept();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
-}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/DialogoFisso.h"
 
 class QLabel;
 class QLineEdit;
@@ -13,7 +13,7 @@ struct StatoCondiviso;
 
 // The outgoing-call dialog: the peer's address, the start button, and a status area that
 // shows either a text or the progress of the wait for the callee's answer.
-class frmIP : public QDialog {
+class frmIP : public DialogoFisso {
     Q_OBJECT
 public:
     static constexpr int IntervalloPrg = 1250; // ms per progress step
@@ -41,7 +41,6 @@ public slots:
     void tickPrg();
 
 protected:
-    void keyPressEvent(QKeyEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
 
 private:

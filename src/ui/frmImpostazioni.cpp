@@ -29,7 +29,7 @@ QString uno(bool acceso) { return acceso ? QStringLiteral("1") : QStringLiteral(
 } // namespace
 
 frmImpostazioni::frmImpostazioni(StatoCondiviso &stato, Impostazioni &impostazioni, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : DialogoFisso(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_stato(stato)
     , m_impostazioni(impostazioni)
     , m_lingua(stato.Linguaggio)
@@ -130,11 +130,3 @@ void frmImpostazioni::ok()
     emit confermato();
 }
 
-void frmImpostazioni::keyPressEvent(QKeyEvent *evento)
-{
-    if (evento->key() == Qt::Key_Escape) {
-        evento->accept();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
-}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/DialogoFisso.h"
 
 class Impostazioni;
 class QCheckBox;
@@ -10,7 +10,7 @@ class QRadioButton;
 struct StatoCondiviso;
 
 // Chat layout, network options, sounds and language, stored together on OK.
-class frmImpostazioni : public QDialog {
+class frmImpostazioni : public DialogoFisso {
     Q_OBJECT
 public:
     frmImpostazioni(StatoCondiviso &stato, Impostazioni &impostazioni, QWidget *parent);
@@ -20,8 +20,6 @@ signals:
     // check mark and the chat layout are now to follow the shared state.
     void confermato();
 
-protected:
-    void keyPressEvent(QKeyEvent *evento) override;
 
 private:
     void ok();

@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 frmIndirizzo::frmIndirizzo(const StatoCondiviso &stato, const QString &indirizzoLocale, QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : DialogoFisso(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmIndirizzo"));
@@ -48,12 +48,3 @@ frmIndirizzo::frmIndirizzo(const StatoCondiviso &stato, const QString &indirizzo
     connect(command1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void frmIndirizzo::keyPressEvent(QKeyEvent *evento)
-{
-    // No cancel button here: only OK closes.
-    if (evento->key() == Qt::Key_Escape) {
-        evento->accept();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
-}

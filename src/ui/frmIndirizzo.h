@@ -1,16 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/DialogoFisso.h"
 
 struct StatoCondiviso;
 
 // Shows the machine's own Internet address, as the listening socket reads it.
-class frmIndirizzo : public QDialog {
+class frmIndirizzo : public DialogoFisso {
     Q_OBJECT
 public:
     // indirizzoLocale: the local address of socket element 0, read not computed.
     frmIndirizzo(const StatoCondiviso &stato, const QString &indirizzoLocale, QWidget *parent);
-
-protected:
-    void keyPressEvent(QKeyEvent *evento) override;
 };

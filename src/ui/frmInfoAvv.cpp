@@ -24,7 +24,7 @@ QLineEdit *casella(QWidget *padre, const char *nome, const QRect &r)
 } // namespace
 
 frmInfoAvv::frmInfoAvv(const StatoCondiviso &stato, const QStringList &campi, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : DialogoFisso(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmInfoAvv"));
@@ -75,11 +75,3 @@ void frmInfoAvv::aggiorna(const QStringList &campi)
     m_txtDescrizione->setPlainText(campi.value(3));
 }
 
-void frmInfoAvv::keyPressEvent(QKeyEvent *evento)
-{
-    if (evento->key() == Qt::Key_Escape) {
-        evento->accept();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
-}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/DialogoFisso.h"
 #include <QStringList>
 
 class QLineEdit;
@@ -8,7 +8,7 @@ class QPlainTextEdit;
 struct StatoCondiviso;
 
 // The opponent's card as received: read-only, filled only as plain text.
-class frmInfoAvv : public QDialog {
+class frmInfoAvv : public DialogoFisso {
     Q_OBJECT
 public:
     // campi: real name, age, e-mail and free text, in that order; missing ones show empty.
@@ -18,8 +18,6 @@ public:
     // A further reply while the window is open replaces the four fields.
     void aggiorna(const QStringList &campi);
 
-protected:
-    void keyPressEvent(QKeyEvent *evento) override;
 
 private:
     QLineEdit *m_txtNome = nullptr;

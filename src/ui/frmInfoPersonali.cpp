@@ -27,7 +27,6 @@ QString conCrLf(const QString &testo)
 
 int lunghezzaCrLf(const QString &testo) { return int(testo.size() + testo.count(QLatin1Char('\n'))); }
 
-
 QLineEdit *casella(QWidget *padre, const char *nome, int limite, const QRect &r)
 {
     auto *t = new QLineEdit(padre);
@@ -39,7 +38,7 @@ QLineEdit *casella(QWidget *padre, const char *nome, int limite, const QRect &r)
 } // namespace
 
 frmInfoPersonali::frmInfoPersonali(StatoCondiviso &stato, Impostazioni &impostazioni, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : DialogoFisso(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_stato(stato)
     , m_impostazioni(impostazioni)
 {
@@ -186,12 +185,3 @@ void frmInfoPersonali::done(int risultato)
     }
 }
 
-void frmInfoPersonali::keyPressEvent(QKeyEvent *evento)
-{
-    // Esc would slip past the nickname test.
-    if (evento->key() == Qt::Key_Escape) {
-        evento->accept();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
-}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/DialogoFisso.h"
 #include <QPointer>
 
 class Impostazioni;
@@ -12,7 +12,7 @@ struct StatoCondiviso;
 
 // The own card: real name, nickname, age, e-mail and a free text. The nickname is
 // mandatory; neither OK nor Cancel lets the window go while its box is blank.
-class frmInfoPersonali : public QDialog {
+class frmInfoPersonali : public DialogoFisso {
     Q_OBJECT
 public:
     frmInfoPersonali(StatoCondiviso &stato, Impostazioni &impostazioni, QWidget *parent);
@@ -32,8 +32,6 @@ signals:
     // The window has closed, stored or not.
     void chiuso();
 
-protected:
-    void keyPressEvent(QKeyEvent *evento) override;
 
 private:
     void ok();

@@ -11,7 +11,7 @@
 #include <QRadioButton>
 
 frmLanguage::frmLanguage(StatoCondiviso &stato, Impostazioni &impostazioni, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : DialogoFisso(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_stato(stato)
     , m_impostazioni(impostazioni)
 {
@@ -64,11 +64,3 @@ void frmLanguage::done(int risultato)
     }
 }
 
-void frmLanguage::keyPressEvent(QKeyEvent *evento)
-{
-    if (evento->key() == Qt::Key_Escape) {
-        evento->accept();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
-}

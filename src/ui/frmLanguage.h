@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/DialogoFisso.h"
 
 class Impostazioni;
 class QRadioButton;
 struct StatoCondiviso;
 
 // The first-run language chooser. Its texts are bilingual at once.
-class frmLanguage : public QDialog {
+class frmLanguage : public DialogoFisso {
     Q_OBJECT
 public:
     frmLanguage(StatoCondiviso &stato, Impostazioni &impostazioni, QWidget *parent);
@@ -18,8 +18,6 @@ signals:
     // The window has closed, however that happened: the first run goes on.
     void chiuso();
 
-protected:
-    void keyPressEvent(QKeyEvent *evento) override;
 
 private:
     void conferma();

@@ -10,7 +10,7 @@
 #include <QPushButton>
 
 frmNuova::frmNuova(const StatoCondiviso &stato, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : DialogoFisso(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmNuova"));
@@ -50,11 +50,3 @@ frmNuova::frmNuova(const StatoCondiviso &stato, QWidget *parent)
     connect(command2, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void frmNuova::keyPressEvent(QKeyEvent *evento)
-{
-    if (evento->key() == Qt::Key_Escape) {
-        evento->accept();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
-}

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/DialogoFisso.h"
 
 struct StatoCondiviso;
 
 // Asks before a running game or call is given up for a new one.
-class frmNuova : public QDialog {
+class frmNuova : public DialogoFisso {
     Q_OBJECT
 public:
     frmNuova(const StatoCondiviso &stato, QWidget *parent);
@@ -13,7 +13,4 @@ public:
 signals:
     // "Sì" was pressed; the window has already closed when this is emitted.
     void si();
-
-protected:
-    void keyPressEvent(QKeyEvent *evento) override;
 };

@@ -66,7 +66,7 @@ QPixmap disegnaCampana(int lato)
 
 frmRequest::frmRequest(StatoCondiviso &stato, Collegamento &collegamento, Suoni &suoni,
                        QWidget *finestraPrincipale)
-    : QDialog(finestraPrincipale, Qt::Dialog | Qt::FramelessWindowHint)
+    : DialogoFisso(finestraPrincipale, Qt::Dialog | Qt::FramelessWindowHint)
     , m_stato(stato)
     , m_collegamento(collegamento)
     , m_suoni(suoni)
@@ -171,16 +171,6 @@ void frmRequest::closeEvent(QCloseEvent *evento)
 {
     chiusura();
     QDialog::closeEvent(evento);
-}
-
-void frmRequest::keyPressEvent(QKeyEvent *evento)
-{
-    // Only the two buttons answer the call.
-    if (evento->key() == Qt::Key_Escape) {
-        evento->accept();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
 }
 
 void frmRequest::paintEvent(QPaintEvent *evento)

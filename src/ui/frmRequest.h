@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/DialogoFisso.h"
 #include <QPointer>
 
 class QLabel;
@@ -11,7 +11,7 @@ class Suoni;
 struct StatoCondiviso;
 
 // The incoming-call dialog: names the caller, rings while it waits, accepts or refuses.
-class frmRequest : public QDialog {
+class frmRequest : public DialogoFisso {
     Q_OBJECT
 public:
     static constexpr int IntervalloRing = 5000; // ms between rings
@@ -34,7 +34,6 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *evento) override;
-    void keyPressEvent(QKeyEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
 
 private:

@@ -12,7 +12,7 @@
 #include <QPushButton>
 
 frmRisultati::frmRisultati(const StatoCondiviso &stato, QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : DialogoFisso(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmRisultati"));
@@ -57,12 +57,3 @@ frmRisultati::frmRisultati(const StatoCondiviso &stato, QWidget *parent)
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void frmRisultati::keyPressEvent(QKeyEvent *evento)
-{
-    // Only its button closes the window.
-    if (evento->key() == Qt::Key_Escape) {
-        evento->accept();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
-}

@@ -1,15 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/DialogoFisso.h"
 
 struct StatoCondiviso;
 
 // The score table: one line per finished round, as it stood when the window opened.
-class frmRisultati : public QDialog {
+class frmRisultati : public DialogoFisso {
     Q_OBJECT
 public:
     frmRisultati(const StatoCondiviso &stato, QWidget *parent);
-
-protected:
-    void keyPressEvent(QKeyEvent *evento) override;
 };

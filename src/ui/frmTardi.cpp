@@ -38,7 +38,7 @@ QPixmap disegnaRottura(int lato)
 } // namespace
 
 frmTardi::frmTardi(QWidget *parent, QDialog *daChiudere)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    : DialogoFisso(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmTardi"));
@@ -71,15 +71,6 @@ frmTardi::frmTardi(QWidget *parent, QDialog *daChiudere)
 
     if (daChiudere)
         daChiudere->close();
-}
-
-void frmTardi::keyPressEvent(QKeyEvent *evento)
-{
-    if (evento->key() == Qt::Key_Escape) {
-        evento->accept();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
 }
 
 void frmTardi::paintEvent(QPaintEvent *evento)

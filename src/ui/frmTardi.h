@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/DialogoFisso.h"
 
 class QLabel;
 class QPushButton;
 
 // The notice that the caller had gone by the time the call was accepted.
-class frmTardi : public QDialog {
+class frmTardi : public DialogoFisso {
     Q_OBJECT
 public:
     // daChiudere: the incoming-call dialog, closed as this notice loads.
@@ -19,5 +19,4 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *evento) override;
-    void keyPressEvent(QKeyEvent *evento) override;
 };
