@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""Prints the Markdown table of one bench run from the raw figures in its results folder."""
+import json
+import re
+import statistics
+import sys
+from pathlib import Path
+
+ris = Path(sys.argv[1])
+
+
+def campi(riga):
+    return {k: float(v) for k, v in re.findall(r"(\w+)=(-?[\d.]+)", riga)}
+
+
+def righe(nome):
+    f = ris / nome
+    return [campi(r) for r in f.read_text().splitlines() if "=" in r] if f.exists() else []
+
+
+def mediana(valori):
+    valori = [v for v in valori if v >= 0]
+    return statistics.median(valori) if valori else float("nan")
+
+
+macchina = dict(r.split("=", 1) for r in (ris / "macchina").read_text().splitlines() if "=" in r)
+print(f"Machine: {macchina.get('cpu', '?')}, {macchina.get('nproc', '?')} cores (nproc), "
+      f"Linux {macchina.get('kernel', '?')}, Qt {macchina.get('qt', '?')}; "
+      f"load average at the start {macchina.get('carico', '?')}.\n")
+
+# ---- Start-up ----
+z, p, pm = righe("avvio_zelto4"), righe("avvio_pavimento"), righe("avvio_pavimento_menu")
+if z and p:
+    print(f"### Start-up (median of {len(z)} runs each, taken in turns, Xvfb)\n")
+    print("The floor shows a 530 x 337 window with the title picture; the second floor adds a menu bar "
+          "of four menus (what any window with text pays for fonts).\n")
+    print("| | Zelto 4 | floor | ratio | target | floor + menu bar | ratio to it |")
+    print("|---|---:|---:|---:|---:|---:|---:|")
+
+    def riga(titolo, chiave, scala=1.0, formato="{:.1f}", obiettivo=""):
+        a = mediana([r[chiave] for r in z]) * scala
+        celle = []
+        for altro in (p, pm):
+            b = mediana([r[chiave] for r in altro]) * scala if altro else float("nan")
+            celle.append((formato.format(b), f"{a / b:.2f}x" if b == b and b > 0 else "-"))
+        print(f"| {titolo} | {formato.format(a)} | {celle[0][0]} | {celle[0][1]} | {obiettivo} "
+              f"| {celle[1][0]} | {celle[1][1]} |")
+
+    riga("start to window drawn (ms)", "disegno_ms", obiettivo="≤ 1.25x")
+    riga("start to window mapped (ms)", "mappa_ms")
+    print(f"| start to port 911 listening (ms) | {mediana([r['porta_ms'] for r in z]):.1f} | - | - | | - | - |")
+    riga("peak resident memory, VmHWM (MiB)", "picco_kib", 1 / 1024, "{:.1f}", "≤ 1.25x")
+    riga("CPU time, start + 1 s (ms)", "cpu_ms", formato="{:.0f}")
+    print()
+
+# ---- Idle ----
+stati = [("attesa", "waiting for calls"), ("partita", "in a game, clock counting, hidden"),
+         ("orologio", "in a game, clock shown")]
+misure = []
+for chiave, titolo in stati:
+    f = ris / f"quiete_{chiave}"
+    if not f.exists():
+        continue
+    testo = f.read_text()
+    prima = campi(testo.split("prima:")[1].split("dopo:")[0])
+    dopo = campi(testo.split("dopo:")[1])
+    secondi = campi(testo)["secondi"]
+    cpu_ms = (dopo["cpu_ns"] - prima["cpu_ns"]) / 1e6
+    tick_ms = dopo["tick_ms"] - prima["tick_ms"]
+    cambi = dopo["cambi"] - prima["cambi"]
+    misure.append((titolo, secondi, cpu_ms, tick_ms, cambi, dopo.get("ridisegni", float("nan"))))
+if misure:
+    print(f"### Idle cost ({misure[0][1]:.0f} s per state, no input)\n")
+    print("| state | CPU (ms) | share of one core | wake-ups per s | repaints per s |")
+    print("|---|---:|---:|---:|---:|")
+    for titolo, secondi, cpu_ms, tick_ms, cambi, ridisegni in misure:
+        print(f"| {titolo} | {cpu_ms:.1f} (ticks: {tick_ms:.0f}) | {100 * cpu_ms / (secondi * 1000):.4f}% "
+              f"| {cambi / secondi:.2f} | {ridisegni / secondi:.2f} |")
+    tieni = ris / "pari_tieni"
+    if tieni.exists() and "ricevuti" in tieni.read_text():
+        print(f"\nBytes the program sent to the silent peer during the game windows: "
+              f"{campi(tieni.read_text())['ricevuti']:.0f}.")
+    print("\nTarget: under 0.1% of one core while waiting; in a game only the 1-second clock.\n")
+
+# ---- Round trip ----
+andata = {r.split()[0]: campi(r) for r in (ris / "andata").read_text().splitlines()
+          if r.strip()} if (ris / "andata").exists() else {}
+if "ina" in andata and "eco" in andata:
+    a, b = andata["ina"], andata["eco"]
+    print(f"### Round trip over loopback ({a['volte']:.0f} requests each, in blocks of 250 taken in turns, all on one core, µs)\n")
+    print("| | min | p10 | median | p90 |")
+    print("|---|---:|---:|---:|---:|")
+    for titolo, r in (('"inf" → whole "ina" from Zelto 4', a), ("plain TCP echo, 6 bytes", b)):
+        print(f"| {titolo} | {r['min_us']:.1f} | {r['p10_us']:.1f} | {r['mediana_us']:.1f} | {r['p90_us']:.1f} |")
+    print(f"\nZelto 4 adds {a['mediana_us'] - b['mediana_us']:.1f} µs to the echo's median "
+          f"({a['mediana_us'] / b['mediana_us']:.2f}x).\n")
+
+# ---- Receive path ----
+f = ris / "ricezione.json"
+if f.exists():
+    dati = json.loads(f.read_text())
+    # Of the repetitions, the fastest.
+    famiglie = {}
+    quattro = {}
+    for b in dati["benchmarks"]:
+        nome = b["name"]
+        if b.get("run_type") != "iteration" or b.get("error_occurred"):
+            continue
+        if nome.startswith("CercaQuattro/"):
+            chiave = nome.split("/", 1)[1]
+            if chiave not in quattro or b["cpu_time"] < quattro[chiave][0]:
+                quattro[chiave] = (b["cpu_time"], b["time_unit"])
+            continue
+        m = re.match(r"(.*)/(\d+)(/manual_time)?$", nome)
+        if m:
+            per = famiglie.setdefault(m.group(1), {})
+            n = int(m.group(2))
+            if n not in per or b["items_per_second"] > per[n]["items_per_second"]:
+                per[n] = b
+    if famiglie:
+        print("### Receive path (messages from the peer per second; 1 000 and 1 000 000 messages; "
+              "fastest of 3 repetitions)\n")
+        print("| stream | msg/s at 1k | msg/s at 1M | time per message 1M / 1k | heap kept at 1M (KiB) "
+              "| of which score table (KiB) | most bytes buffered |")
+        print("|---|---:|---:|---:|---:|---:|---:|")
+        for nome, per in famiglie.items():
+            if len(per) < 2:
+                continue
+            piccolo, grande = per[min(per)], per[max(per)]
+            crescita = piccolo["items_per_second"] / grande["items_per_second"]
+            buffer = grande.get("buffer_max_byte")
+            print(f"| {nome} | {piccolo['items_per_second'] / 1e6:.2f} M | {grande['items_per_second'] / 1e6:.2f} M "
+                  f"| {crescita:.2f} | {grande.get('heap_kib', float('nan')):.0f} "
+                  f"| {grande.get('storico_kib', 0):.0f} | {'-' if buffer is None else f'{buffer:.0f}'} |")
+        print()
+    if quattro:
+        print("### CercaQuattro per call\n")
+        print("| position | time |")
+        print("|---|---:|")
+        for nome, (t, unita) in quattro.items():
+            print(f"| {nome} | {t:.1f} {unita} |")
+        print()
