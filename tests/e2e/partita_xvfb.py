@@ -316,6 +316,10 @@ def esegui(binario, passi):
         # Impostazioni: Dati personali, Configurazione, Attendi chiamate.
         bruno.menu("alt+i", "Down", "Down", "Return")
         Schermo.attendi(lambda: not bruno_prog.in_ascolto(), ATTESA, "Bruno to stop listening")
+        # The setting is stored right after the listener closes, in the same handler: wait for the
+        # file, not a moment after the port, then kill without any close-down.
+        Schermo.attendi(lambda: leggi_impostazioni(bruno_prog.file_impostazioni)
+                        .get("Impostazioni", {}).get("Ascolta") == "0", ATTESA, "Bruno's setting to be written")
         bruno_prog.ferma(signal.SIGKILL)
         scritte = leggi_impostazioni(bruno_prog.file_impostazioni)
         assert scritte["Impostazioni"].get("Ascolta") == "0", scritte
