@@ -14,6 +14,7 @@
 #include "app/StatoCondiviso.h"
 #include "game/Partita.h"
 #include "game/Tavola.h"
+#include "net/CollegaGioco.h"
 #include "net/Collegamento.h"
 #include "net/Protocollo.h"
 #include "net/Ricevitore.h"
@@ -69,19 +70,9 @@ struct Collegato {
         stato.Ascolta = QStringLiteral("1");
         stato.AutRisp = QStringLiteral("1");
         collegamento.setPezzi(QStringLiteral("/tmp/tmp1r.gif"), QStringLiteral("/tmp/tmp2g.gif"));
+        collegaGioco(partita, collegamento);
         Partita *p = &partita;
         Collegamento *c = &collegamento;
-        QObject::connect(p, &Partita::inviaMossa, c, [c](int cella) { c->invia(Protocollo::bal(cella)); });
-        QObject::connect(p, &Partita::inviaVittoria, c, [c](int cella, std::array<qint16, 4> l, int s) {
-            c->invia(Protocollo::win(cella, l, s));
-        });
-        QObject::connect(p, &Partita::inviaPareggio, c, [c](int s) { c->invia(Protocollo::par(s)); });
-        QObject::connect(p, &Partita::inviaContinua, c, [c] { c->invia(Protocollo::cnt()); });
-        QObject::connect(c, &Collegamento::mossa, p, &Partita::riceviMossa);
-        QObject::connect(c, &Collegamento::vittoria, p, &Partita::riceviVittoria);
-        QObject::connect(c, &Collegamento::pareggio, p, &Partita::riceviPareggio);
-        QObject::connect(c, &Collegamento::continua, p, &Partita::riceviContinua);
-        QObject::connect(c, &Collegamento::dopoMessaggio, p, &Partita::controlloContinua);
         QObject::connect(c, &Collegamento::partitaIniziata, p, [p] { p->azzeraPerTavola(true); });
         QObject::connect(c, &Collegamento::chat, p, [this](const QString &riga) {
             stato.TestoChat += riga;

@@ -3,8 +3,8 @@
 #include "game/Partita.h"
 #include "media/Pezzi.h"
 #include "media/Suoni.h"
+#include "net/CollegaGioco.h"
 #include "net/Collegamento.h"
-#include "net/Protocollo.h"
 #include "net/Winsock.h"
 #include "ui/Aspetto.h"
 #include "ui/StartWin.h"
@@ -37,25 +37,7 @@ Applicazione::Applicazione(Opzioni opzioni, QObject *parent)
     m_winsock = std::make_unique<Winsock>(m_opzioni.portaAscolto);
     m_collegamento = std::make_unique<Collegamento>(m_stato, *m_impostazioni, *m_winsock, m_opzioni.portaAscolto,
                                                     m_opzioni.portaRemota);
-    collegaGioco();
-}
-
-// The game speaks to the peer through the link, and the peer's messages reach the game.
-void Applicazione::collegaGioco()
-{
-    Partita *p = m_partita.get();
-    Collegamento *c = m_collegamento.get();
-    connect(p, &Partita::inviaMossa, c, [c](int cella) { c->invia(Protocollo::bal(cella)); });
-    connect(p, &Partita::inviaVittoria, c, [c](int cella, std::array<qint16, 4> linea, int secondi) {
-        c->invia(Protocollo::win(cella, linea, secondi));
-    });
-    connect(p, &Partita::inviaPareggio, c, [c](int secondi) { c->invia(Protocollo::par(secondi)); });
-    connect(p, &Partita::inviaContinua, c, [c] { c->invia(Protocollo::cnt()); });
-    connect(c, &Collegamento::mossa, p, &Partita::riceviMossa);
-    connect(c, &Collegamento::vittoria, p, &Partita::riceviVittoria);
-    connect(c, &Collegamento::pareggio, p, &Partita::riceviPareggio);
-    connect(c, &Collegamento::continua, p, &Partita::riceviContinua);
-    connect(c, &Collegamento::dopoMessaggio, p, &Partita::controlloContinua);
+    collegaGioco(*m_partita, *m_collegamento);
 }
 
 Applicazione::~Applicazione()

@@ -68,7 +68,6 @@ signals:
 private:
     void creaFinestra();
     void primaEsecuzione();
-    void collegaGioco();
 
     Opzioni m_opzioni;
     StatoCondiviso m_stato;
