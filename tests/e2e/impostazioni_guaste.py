@@ -97,7 +97,9 @@ def caso_solo_rumore(binario, s):
     try:
         prima_esecuzione(s, prog)
         prog.attendi_ascolto()
-        # Killed at once: what the user chose is on disk already.
+        # Killed as soon as the card is on disk, with no close-down: it must stay there.
+        Schermo.attendi(lambda: leggi_impostazioni(prog.file_impostazioni)
+                        .get("Info Utente", {}).get("Nomignolo") == "Gino", ATTESA, "the card to be written")
         prog.ferma(signal.SIGKILL)
         scritte = leggi_impostazioni(prog.file_impostazioni)
         assert scritte.get("Info Utente", {}).get("Nomignolo") == "Gino", scritte
