@@ -8,8 +8,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Zelto4"));
     QApplication::setApplicationName(QStringLiteral("Zelto4"));
+    // Every size given is decoded now and sent to the window manager; the large ones serve
+    // only launchers, which take them from the installed icon theme.
     QIcon icona;
-    for (int lato : {16, 32, 48, 64, 128, 256})
+    for (int lato : {16, 32, 48, 64})
         icona.addFile(QStringLiteral(":/icons/zelto4-%1.png").arg(lato));
     QApplication::setWindowIcon(icona);
     // The first run passes from window to window; only the main window's close-down ends it.
