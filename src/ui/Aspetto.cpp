@@ -15,12 +15,19 @@ QFont Aspetto::sansSerif(qreal punti, bool grassetto)
     return f;
 }
 
-void Aspetto::colora(QWidget *w, const QColor &sfondo, const QColor &testo, bool bordo)
+// A palette, not a style sheet: one style sheet anywhere brings up the style-sheet engine
+// for the whole window, a cost at every start.
+void Aspetto::colora(QLabel *l, const QColor &sfondo, const QColor &testo, bool bordo)
 {
-    const QString fondo = sfondo.alpha() == 0 ? QStringLiteral("transparent") : sfondo.name();
-    w->setStyleSheet(QStringLiteral("background-color: %1; color: %2; border: %3;")
-                         .arg(fondo, testo.name(),
-                              bordo ? QStringLiteral("1px solid #404040") : QStringLiteral("none")));
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, testo);
+    if (sfondo.alpha() != 0)
+        p.setColor(QPalette::Window, sfondo);
+    l->setAutoFillBackground(sfondo.alpha() != 0);
+    l->setPalette(p);
+    // A plain box is drawn in the text's colour.
+    if (bordo)
+        l->setFrameStyle(QFrame::Box | QFrame::Plain);
 }
 
 void Aspetto::trascrizione(QPlainTextEdit *box)

@@ -62,7 +62,6 @@ StartWin::StartWin(StatoCondiviso &stato, Impostazioni &impostazioni, Partita &p
 
     creaTavola(centro);
     creaColonnaDestra(centro);
-    creaStriscia(centro);
     creaMenu();
     collegaPartita();
     collegaRete();
@@ -162,22 +161,49 @@ void StartWin::creaColonnaDestra(QWidget *centro)
         w->hide();
 }
 
+// The window may already be shown: children made now must be shown one by one.
 void StartWin::creaStriscia(QWidget *centro)
 {
     for (int alto : {5055, 5070}) {
         auto *linea = new QFrame(centro);
         linea->setGeometry(0, tw(alto), tw(LarghezzaArea), 1);
-        linea->setFrameShape(QFrame::HLine);
-        linea->setStyleSheet(QStringLiteral("color: #808080;"));
+        linea->setFrameStyle(QFrame::HLine | QFrame::Plain);
+        QPalette grigio = linea->palette();
+        grigio.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+        linea->setPalette(grigio);
+        linea->show();
     }
     txtChat = new QPlainTextEdit(centro);
     txtChat->setObjectName(QStringLiteral("txtChat"));
     txtChat->setGeometry(twRect(0, 5070, LarghezzaArea, 1100));
     Aspetto::trascrizione(txtChat);
+    txtChat->show();
     txtChatInput = new QLineEdit(centro);
     txtChatInput->setObjectName(QStringLiteral("txtChatInput"));
     txtChatInput->setGeometry(twRect(0, 6165, LarghezzaArea, 290));
     Aspetto::rigaChat(txtChatInput);
+    txtChatInput->show();
+}
+
+// What only a game shows is made at the first game, so that start-up decodes and builds
+// only the title screen.
+void StartWin::preparaGioco()
+{
+    if (txtChat)
+        return;
+    const qreal dpr = devicePixelRatioF();
+    tabellone->setPixmap(Risorse::immagine(102, dpr));
+    const QPixmap faccia = Risorse::immagine(103, dpr);
+    const QPixmap premuta = Risorse::immagine(104, dpr);
+    for (auto *b : cmdBall)
+        b->setImmagini(faccia, premuta);
+
+    creaStriscia(centralWidget());
+    m_frmChat = new frmChat(m_stato, this);
+    registra(m_frmChat);
+    connect(m_frmChat, &frmChat::nascosta, this, [this] { mnuVisualizzaChat->setChecked(false); });
+    collegaInputChat();
+    nominaChat();
 }
 
 void StartWin::creaMenu()
@@ -266,23 +292,13 @@ void StartWin::aggiornaVista()
 
 void StartWin::Load()
 {
-    const qreal dpr = devicePixelRatioF();
-    zelto->setPixmap(Risorse::immagine(101, dpr));
-    tabellone->setPixmap(Risorse::immagine(102, dpr));
-    const QPixmap faccia = Risorse::immagine(103, dpr);
-    const QPixmap premuta = Risorse::immagine(104, dpr);
-    for (auto *b : cmdBall)
-        b->setImmagini(faccia, premuta);
+    zelto->setPixmap(Risorse::immagine(101, devicePixelRatioF()));
 
     m_stato.TavolaAttiva = false;
     m_stato.Mosse = 0;
     m_stato.IndiceSock = 0;
     m_stato.Stato = StatoInattivo;
     ApplicaLingua();
-
-    m_frmChat = new frmChat(m_stato, this);
-    registra(m_frmChat);
-    connect(m_frmChat, &frmChat::nascosta, this, [this] { mnuVisualizzaChat->setChecked(false); });
     collegaChat();
 
     if (!m_pezzi.scrivi()) {
@@ -347,6 +363,8 @@ void StartWin::MostraTavola(bool on)
 {
     if (on == m_stato.TavolaAttiva)
         return;
+    if (on)
+        preparaGioco();
 
     zelto->setVisible(!on);
     tabellone->setVisible(on);
@@ -367,9 +385,10 @@ void StartWin::MostraTavola(bool on)
     lblNumPartita->setVisible(on);
 
     m_stato.TestoChat.clear();
-    txtChat->clear();
-    if (m_frmChat)
+    if (txtChat) {
+        txtChat->clear();
         m_frmChat->txtChat->clear();
+    }
     m_stato.TavolaAttiva = on;
 
     if (on) {

@@ -77,6 +77,7 @@ public:
     QLabel *lblPnt1 = nullptr;
     QLabel *lblPnt2 = nullptr;
     PulsanteGrafico *cmdContinua = nullptr;
+    // The chat strip and the chat window are made with the first game.
     QPlainTextEdit *txtChat = nullptr;
     QLineEdit *txtChatInput = nullptr;
 
@@ -117,6 +118,7 @@ private:
     void creaTavola(QWidget *centro);
     void creaColonnaDestra(QWidget *centro);
     void creaStriscia(QWidget *centro);
+    void preparaGioco();
     void creaMenu();
     void collegaPartita();
     void aggiornaVista();
@@ -136,10 +138,12 @@ private:
     // The menus that open windows (StartWinMenu.cpp).
     void collegaMenu();
     void collegaChat();
+    void collegaInputChat();
 
     // Names a screen reader reads, in the current language (StartWinAccesso.cpp).
     void nominaControlli();
     void nominaCella(int cella);
+    void nominaChat();
     void infoAvversario(const QStringList &campi);
 
     StatoCondiviso &m_stato;

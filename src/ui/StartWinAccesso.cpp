@@ -64,6 +64,14 @@ void StartWin::nominaControlli()
     lblPnt1->setAccessibleName(it ? QStringLiteral("Punti del giocatore rosso") : QStringLiteral("Red player's points"));
     lblPnt2->setAccessibleName(it ? QStringLiteral("Punti del giocatore giallo") : QStringLiteral("Gold player's points"));
     cmdContinua->setAccessibleName(it ? QStringLiteral("Continua al prossimo round") : QStringLiteral("Continue to the next round"));
+    nominaChat();
+}
+
+void StartWin::nominaChat()
+{
+    if (!txtChat)
+        return;
+    const bool it = m_stato.Linguaggio == 0;
     txtChat->setAccessibleName(it ? QStringLiteral("Conversazione") : QStringLiteral("Chat transcript"));
     txtChatInput->setAccessibleName(it ? QStringLiteral("Scrivi un messaggio") : QStringLiteral("Type a message"));
 }

@@ -77,9 +77,13 @@ void StartWin::infoAvversario(const QStringList &campi)
 void StartWin::collegaChat()
 {
     m_chat = new Chat(m_stato, m_collegamento, *this);
+    connect(mnuVisualizzaChat, &QAction::triggered, this, [this](bool on) { m_chat->mostra(on); });
+    connect(&m_collegamento, &Collegamento::chat, m_chat, &Chat::ricevi);
+}
+
+void StartWin::collegaInputChat()
+{
     connect(txtChatInput, &QLineEdit::returnPressed, this, [this] { m_chat->invio(txtChatInput, txtChat); });
     connect(m_frmChat->txtChatInput, &QLineEdit::returnPressed, this,
             [this] { m_chat->invio(m_frmChat->txtChatInput, m_frmChat->txtChat); });
-    connect(mnuVisualizzaChat, &QAction::triggered, this, [this](bool on) { m_chat->mostra(on); });
-    connect(&m_collegamento, &Collegamento::chat, m_chat, &Chat::ricevi);
 }

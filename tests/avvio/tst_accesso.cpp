@@ -70,8 +70,11 @@ void TestAccesso::nomiNelleDueLingue_data()
     QTest::addColumn<QString>("colonna");
     QTest::addColumn<QString>("vuota");
     QTest::addColumn<QString>("piena");
-    QTest::newRow("italian") << "0" << "Colonna 5" << "Riga 1, colonna 1: vuota" << "Riga 6, colonna 5: pezzo rosso di Anna";
-    QTest::newRow("english") << "1" << "Column 5" << "Row 1, column 1: empty" << "Row 6, column 5: red piece of Anna";
+    QTest::addColumn<QString>("chat");
+    QTest::newRow("italian") << "0" << "Colonna 5" << "Riga 1, colonna 1: vuota" << "Riga 6, colonna 5: pezzo rosso di Anna"
+                             << "Scrivi un messaggio";
+    QTest::newRow("english") << "1" << "Column 5" << "Row 1, column 1: empty" << "Row 6, column 5: red piece of Anna"
+                             << "Type a message";
 }
 
 void TestAccesso::nomiNelleDueLingue()
@@ -80,12 +83,15 @@ void TestAccesso::nomiNelleDueLingue()
     QFETCH(QString, colonna);
     QFETCH(QString, vuota);
     QFETCH(QString, piena);
+    QFETCH(QString, chat);
     Copia c(QStringLiteral("Anna"), {{QStringLiteral("Linguaggio"), lingua}});
     c.app->Main();
     gioca(c, true);
     StartWin *w = c.app->finestra();
     QCOMPARE(w->cmdBall[4]->accessibleName(), colonna);
     QCOMPARE(w->img[0]->accessibleName(), vuota);
+    // The chat strip is made with the first game, after the language was applied.
+    QCOMPARE(w->txtChatInput->accessibleName(), chat);
     c.app->partita().mossaPropria(4);
     QCOMPARE(w->img[49]->accessibleName(), piena);
     c.app->partita().riceviMossa(40);
@@ -94,6 +100,7 @@ void TestAccesso::nomiNelleDueLingue()
     c.app->stato().Linguaggio = static_cast<qint16>(1 - lingua.toInt());
     w->ApplicaLingua();
     QVERIFY(w->cmdBall[4]->accessibleName() != colonna);
+    QVERIFY(w->txtChatInput->accessibleName() != chat);
 }
 
 QTEST_MAIN(TestAccesso)

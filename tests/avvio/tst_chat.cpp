@@ -43,6 +43,7 @@ void TestChat::tetto()
     QFETCH(int, attesa);
     Copia c;
     c.app->Main();
+    c.app->finestra()->MostraTavola(true); // the chat's boxes come with the board
     StartWin *w = c.app->finestra();
     QString testo;
     for (int i = 0; i < lunghezza; ++i)
@@ -85,6 +86,7 @@ void TestChat::invioSenzaGioco()
 {
     Copia c;
     c.app->Main();
+    c.app->finestra()->MostraTavola(true); // the chat's boxes come with the board
     frmChat *separata = c.app->finestra()->chat();
     separata->txtChatInput->setText(QStringLiteral("nessuno?"));
     emit separata->txtChatInput->returnPressed();
@@ -175,6 +177,7 @@ void TestChat::limiteFinestraSeparata()
 {
     Copia c;
     c.app->Main();
+    c.app->finestra()->MostraTavola(true); // the chat's boxes come with the board
     QCOMPARE(c.app->finestra()->chat()->txtChatInput->maxLength(), 400);
     QVERIFY(c.app->finestra()->txtChatInput->maxLength() > 400);
 }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QMenu>
@@ -286,6 +287,10 @@ void TestStartWin::tavolaConChat()
     iniziaGioco(c, true);
     QCOMPARE(w->chat()->isVisible(), finestraChat);
     QCOMPARE(w->altezzaTwips(), altezza);
+    // The strip, made only now in a window already shown, shows whenever the height holds it.
+    const bool striscia = w->centralWidget()->rect().contains(w->txtChatInput->geometry());
+    QCOMPARE(striscia, altezza == StartWin::AltezzaConChat);
+    QVERIFY(w->txtChat->isVisible() && w->txtChatInput->isVisible());
 }
 
 void TestStartWin::tavolaSpentaAMetaRound()
@@ -339,6 +344,7 @@ void TestStartWin::chiusuraEliminaPezzi()
     Copia c;
     c.app->Main();
     StartWin *w = c.app->finestra();
+    w->MostraTavola(true);
     w->chat()->show();
     c.suoni->SuonaRisorsa(101);
     QVERIFY(w->close());
