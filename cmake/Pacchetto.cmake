@@ -10,6 +10,10 @@ set(ZELTO4_DATA_RILASCIO "2026-12-13")
 install(TARGETS zelto4 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The installed copy knows its folder and never writes the piece files there, even as root.
 target_compile_definitions(zelto4_avvio PRIVATE ZELTO4_CARTELLA_INSTALLATA="${CMAKE_INSTALL_FULL_BINDIR}")
+# The sound player module, private to the program; the installed copy opens this one.
+install(TARGETS zelto4_suoni LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/zelto4)
+target_compile_definitions(zelto4_avvio PRIVATE
+  ZELTO4_MODULO_INSTALLATO="${CMAKE_INSTALL_FULL_LIBDIR}/zelto4/$<TARGET_FILE_NAME:zelto4_suoni>")
 
 set(pacchetto_generati ${PROJECT_BINARY_DIR}/packaging)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/zelto4.desktop.in ${pacchetto_generati}/zelto4.desktop @ONLY)
@@ -43,7 +47,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The Qt libraries come from dpkg-shlibdeps; these are what the program loads or runs otherwise:
+# The Qt libraries come from dpkg-shlibdeps (Qt Multimedia through the module); these are what the program loads or runs otherwise:
 # setcap for the postinst, GStreamer's base plugins for the sounds, and a sound server's sink.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcap2-bin, gstreamer1.0-plugins-base")

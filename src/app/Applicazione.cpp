@@ -31,7 +31,7 @@ Applicazione::Applicazione(Opzioni opzioni, QObject *parent)
                                              "closes."))
                             .arg(file));
     });
-    m_suoni = m_opzioni.suoni ? m_opzioni.suoni : std::make_shared<SuoniQt>();
+    m_suoni = m_opzioni.suoni ? m_opzioni.suoni : std::make_shared<SuoniQt>(m_opzioni.moduloSuoni);
     m_pezzi = std::make_unique<Pezzi>(m_opzioni.cartella, m_opzioni.cartellaRiserva);
     m_partita = std::make_unique<Partita>(m_stato);
     m_winsock = std::make_unique<Winsock>(m_opzioni.portaAscolto);
@@ -53,8 +53,11 @@ Applicazione::Opzioni Applicazione::opzioniUtente()
     o.cartellaRiserva = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 #ifdef ZELTO4_CARTELLA_INSTALLATA
     // An installed copy shares its folder with other programs: even as root it writes nothing there.
-    if (o.cartella == QDir(QStringLiteral(ZELTO4_CARTELLA_INSTALLATA)).canonicalPath())
+    // It opens the installed sound module, never one left in a build tree.
+    if (o.cartella == QDir(QStringLiteral(ZELTO4_CARTELLA_INSTALLATA)).canonicalPath()) {
         o.cartella = o.cartellaRiserva;
+        o.moduloSuoni = QStringLiteral(ZELTO4_MODULO_INSTALLATO);
+    }
 #endif
     return o;
 }

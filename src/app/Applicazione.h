@@ -31,6 +31,7 @@ public:
         quint16 portaAscolto = 911;
         quint16 portaRemota = 911;
         std::shared_ptr<Suoni> suoni; // null: the real player
+        QString moduloSuoni;          // the real player's module; empty: the one of this build
     };
 
     // What start-up decided.

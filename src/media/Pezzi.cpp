@@ -8,7 +8,6 @@
 namespace Risorse {
 QString bitmap(int id) { return QStringLiteral(":/bitmap%1.bmp").arg(id); }
 QString gif(int id) { return QStringLiteral(":/gif%1.gif").arg(id); }
-QString wave(int id) { return QStringLiteral(":/wave%1.wav").arg(id); }
 QString bitmapDoppia(int id) { return QStringLiteral(":/hidpi/bitmap%1@2x.png").arg(id); }
 QString gifDoppia(int id) { return QStringLiteral(":/hidpi/gif%1@2x.png").arg(id); }
 } // namespace Risorse

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "media/Onde.h"
+
 #include <QPixmap>
 #include <QString>
 
@@ -29,11 +31,10 @@ private:
     QString m_usata;
 };
 
-// Resource paths of the embedded pictures and sounds, by their numeric ids.
+// Resource paths of the embedded pictures, by their numeric ids (the sounds: media/Onde.h).
 namespace Risorse {
 QString bitmap(int id);   // 101 title, 102 board, 103 column button, 104 pressed button
 QString gif(int id);      // 102 red piece, 103 gold piece
-QString wave(int id);     // 101 piece, 102 win, 103 ring
 
 // The same pictures drawn at twice the resolution, for high-DPI screens.
 QString bitmapDoppia(int id);

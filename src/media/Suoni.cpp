@@ -1,36 +1,52 @@
 #include "media/Suoni.h"
 
-#include "media/Pezzi.h"
+#include "media/Onde.h"
 
 #include <QFile>
-#include <QSoundEffect>
-#include <QUrl>
 
-SuoniQt::SuoniQt() = default;
+SuoniQt::SuoniQt(const QString &modulo)
+    : m_modulo(modulo.isEmpty() ? moduloCompilato() : modulo)
+{
+}
 
+// The player goes first; the module stays loaded (QLibrary's destructor does not unload it):
+// Qt Multimedia leaves threads and plugins running that must not lose their code.
 SuoniQt::~SuoniQt() = default;
+
+QString SuoniQt::moduloCompilato() { return QStringLiteral(ZELTO4_MODULO_SUONI); }
 
 void SuoniQt::SuonaRisorsa(int id)
 {
     FermaSuono();
-
-    const QString risorsa = Risorse::wave(id);   // ":/wave101.wav"
-    if (!QFile::exists(risorsa))
-        return;   // no such sound: nothing plays, nothing is said
-
-    // The audio back end is touched only here, at the first sound, never at start-up.
-    if (!m_effetto)
-        m_effetto = std::make_unique<QSoundEffect>();
-
-    // The same source is not reloaded; a new one is taken from Qt's sample cache. play()
-    // returns at once: while the sample still loads, playback starts when it is ready, and a
-    // sound that cannot be decoded or has no device to play on is dropped by QSoundEffect.
-    m_effetto->setSource(QUrl(QStringLiteral("qrc") + risorsa));
-    m_effetto->play();
+    // Checked here too, so that an id without a sound never loads the module.
+    if (!QFile::exists(Risorse::wave(id)))
+        return;
+    if (!m_lettore && !apriModulo())
+        return;
+    m_lettore->SuonaRisorsa(id);
 }
 
 void SuoniQt::FermaSuono()
 {
-    if (m_effetto)
-        m_effetto->stop();
+    if (m_lettore)
+        m_lettore->FermaSuono();
+}
+
+bool SuoniQt::apriModulo()
+{
+    // One attempt: a module that failed once is not searched for at every sound.
+    if (m_tentato)
+        return false;
+    m_tentato = true;
+    if (!m_modulo.load()) {
+        qWarning("No sounds: %s", qUtf8Printable(m_modulo.errorString()));
+        return false;
+    }
+    const auto crea = reinterpret_cast<decltype(&zelto4_nuovi_suoni)>(m_modulo.resolve("zelto4_nuovi_suoni"));
+    if (!crea) {
+        qWarning("No sounds: %s has no zelto4_nuovi_suoni", qUtf8Printable(m_modulo.fileName()));
+        return false;
+    }
+    m_lettore.reset(crea());
+    return m_lettore != nullptr;
 }

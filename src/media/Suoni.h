@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QLibrary>
 #include <QList>
+#include <QString>
 #include <memory>
-
-class QSoundEffect;
 
 // Plays the embedded wave sounds 101 (piece), 102 (win) and 103 (ring), one at a time:
 // a new sound cuts the previous one off. Callers test the sound settings, not this.
@@ -14,16 +14,33 @@ public:
     virtual void FermaSuono() = 0;
 };
 
-// The real player, on QSoundEffect; the audio back end starts only with the first sound.
+// The one entry point of the player module (zelto4_suoni): a new player on QSoundEffect. The
+// caller owns it and deletes it through Suoni; the module is never unloaded, so that is safe.
+extern "C" Suoni *zelto4_nuovi_suoni();
+
+// The real player. Qt Multimedia and the libraries behind it cost start-up time, so they sit
+// in the player module, opened at the first sound that exists; until then nothing is loaded.
+// A module that cannot be opened leaves the program silent, with one warning.
 class SuoniQt : public Suoni {
 public:
-    SuoniQt();
+    // modulo: the module's file; empty: the one this build made.
+    explicit SuoniQt(const QString &modulo = QString());
     ~SuoniQt() override;
     void SuonaRisorsa(int id) override;
     void FermaSuono() override;
 
+    QString modulo() const { return m_modulo.fileName(); }
+    bool moduloCaricato() const { return m_lettore != nullptr; }
+
+    // The module in the build tree.
+    static QString moduloCompilato();
+
 private:
-    std::unique_ptr<QSoundEffect> m_effetto;
+    bool apriModulo();
+
+    QLibrary m_modulo;
+    std::unique_ptr<Suoni> m_lettore;
+    bool m_tentato = false;
 };
 
 // A player that only records what it was asked to do; tests use it.

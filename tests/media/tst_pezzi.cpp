@@ -148,6 +148,7 @@ void TestPezzi::suoniSenzaRisorsaNonSuonano()
     s.SuonaRisorsa(999);
     s.SuonaRisorsa(0);
     s.FermaSuono();
+    QVERIFY(!s.moduloCaricato());
 }
 
 QTEST_GUILESS_MAIN(TestPezzi)

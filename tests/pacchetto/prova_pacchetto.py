@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The Debian package on a real machine: builds it (scripts/package), installs it with apt-get,
-checks its files, menu entry, icons, AppStream metadata and the capability for port 911, starts
-the installed program from its menu entry as an ordinary user under Xvfb and waits until it
-listens on port 911, starts it as root and checks that nothing is written next to the program,
-closes both as a user would and checks the piece files go, then purges the package and checks
-that nothing it brought is left.
+checks its files, menu entry, icons, AppStream metadata, the capability for port 911 and that
+only the sound module needs Qt Multimedia, starts the installed program from its menu entry as
+an ordinary user under Xvfb and waits until it listens on port 911, starts it as root, checks
+that nothing is written next to the program and that a call's ring opens the installed sound
+module, closes both as a user would and checks the piece files go, then purges the package and
+checks that nothing it brought is left.
 
 It changes the machine (a system package, a user), so it runs only as root, and is meant for a
 throwaway machine such as CI; elsewhere it says why it skips and ends with status 0. Nothing
@@ -18,9 +19,11 @@ Exit status: 0 passed or skipped, 1 failed.
 import argparse
 import os
 import pwd
+import re
 import shlex
 import shutil
 import signal
+import socket
 import struct
 import subprocess
 import sys
@@ -39,6 +42,8 @@ DIPENDENZE = ("libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6network6", "
               "libcap2-bin", "gstreamer1.0-plugins-base")
 ATTESA = 60.0
 PEZZI = {"tmp1r.gif": "gif102.gif", "tmp2g.gif": "gif103.gif"}
+MODULO = re.compile(r"/usr/lib/(.+/)?zelto4/libzelto4_suoni\.so")
+MULTIMEDIA = "libQt6Multimedia.so"
 
 
 class Fallito(Exception):
@@ -112,6 +117,12 @@ def capacita(pid, campo):
             if riga.startswith(campo + ":"):
                 return int(riga.split()[1], 16)
     return 0
+
+
+def mappati(pid):
+    """The files mapped into a process: what it has loaded."""
+    with open("/proc/%s/maps" % pid) as f:
+        return {riga.split(None, 5)[5].strip() for riga in f if len(riga.split(None, 5)) == 6}
 
 
 def valore_proc(pid, campo):
@@ -228,6 +239,14 @@ def comando_desktop(exec_riga):
     return [programma] + parti[1:]
 
 
+def librerie(percorso):
+    """What ldd says the file loads, one line each; Fallito when ldd cannot tell."""
+    r = esegui("ldd", str(percorso))
+    if r.returncode != 0 or "libQt6Core" not in r.stdout:
+        raise Fallito("ldd %s failed: %s" % (percorso, (r.stdout + r.stderr).strip()))
+    return [riga.strip() for riga in r.stdout.splitlines() if riga.strip()]
+
+
 def dimensioni_png(percorso):
     dati = Path(percorso).read_bytes()[:26]
     if dati[:8] != b"\x89PNG\r\n\x1a\n" or dati[12:16] != b"IHDR":
@@ -333,15 +352,24 @@ class Prova:
         r = esegui("getcap", str(binario))
         controlla("cap_net_bind_service=ep" in r.stdout, "the program may bind low ports: %s" % r.stdout.strip())
 
+        moduli = [p for p in self.elenco if MODULO.fullmatch(p)]
+        controlla(len(moduli) == 1 and Path(moduli[0]).is_file(), "one sound module: %s" % moduli)
+        self.modulo = moduli[0]
+        programma = librerie(binario)
+        controlla(not [l for l in programma if MULTIMEDIA in l], "the program starts without Qt Multimedia")
+        modulo = librerie(self.modulo)
+        controlla(not [l for l in modulo if "not found" in l], "every library the module needs is found")
+        controlla([l for l in modulo if MULTIMEDIA in l], "the module brings Qt Multimedia")
+
     # ----- running it -----
 
-    def prepara_casa(self, nome, utente):
+    def prepara_casa(self, nome, utente, suoni="0"):
         casa = self.temporanea / nome
         for sotto in ("config/Zelto4", "data", "cache", "run", "stato"):
             (casa / sotto).mkdir(parents=True)
         (casa / "config" / "Zelto4" / "Zelto4.conf").write_text(
-            "[Impostazioni]\nAscolta=1\nAutRisp=0\nSuoni=0\nLinguaggio=1\n\n"
-            "[Info%20Utente]\nNomignolo=Prova\n")
+            "[Impostazioni]\nAscolta=1\nAutRisp=0\nSuoneria=1\nSuoni=%s\nLinguaggio=1\n\n"
+            "[Info%%20Utente]\nNomignolo=Prova\n" % suoni)
         shutil.copy2(__file__, casa / "prova_pacchetto.py")
         os.chmod(casa / "run", 0o700)
         u = pwd.getpwnam(utente)
@@ -447,7 +475,7 @@ class Prova:
 
     def esegui_come_root(self):
         controlla(os.access("/usr/bin", os.W_OK), "root may write into /usr/bin")
-        casa = self.prepara_casa("root", "root")
+        casa = self.prepara_casa("root", "root", suoni="1")
         sessione, pid = self.avvia(casa, "root")
         try:
             attendi(lambda: socket_in_ascolto() & socket_di(pid) or sessione.poll() is not None,
@@ -455,10 +483,23 @@ class Prova:
             controlla(socket_in_ascolto() & socket_di(pid),
                       "the program run by root listens on port %d" % PORTA)
             self.controlla_pezzi(casa, presenti=True)
+            self.squilla(sessione, pid)
             self.ferma(sessione, casa)
         except Fallito as e:
             raise Fallito("%s\n--- program output ---\n%s" % (e, self.uscita_programma(casa)))
         self.controlla_pezzi(casa, presenti=False)
+
+    def squilla(self, sessione, pid):
+        """A call rings: the first sound, and so the first time the sound module is needed."""
+        controlla(not [f for f in mappati(pid) if MULTIMEDIA in f],
+                  "the program waits for calls without Qt Multimedia loaded")
+        with socket.create_connection(("127.0.0.1", PORTA), timeout=ATTESA) as chiamata:
+            chiamata.sendall(b"z4\x0bChiamante\r\n")
+            attendi(lambda: self.modulo in mappati(pid) or sessione.poll() is not None, "the ring")
+            controlla(self.modulo in mappati(pid), "the ring loaded the installed module " + self.modulo)
+            controlla([f for f in mappati(pid) if MULTIMEDIA in f], "and Qt Multimedia with it")
+            # Withdrawn, so the call dialog closes by itself.
+            chiamata.sendall(b"z4\x0b \r\n")
 
     # ----- removing -----
 

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+namespace Risorse {
+// 101 piece, 102 win, 103 ring. Inline, so the player module finds the sounds carried by the
+// program without linking the room that carries them.
+inline QString wave(int id) { return QStringLiteral(":/wave%1.wav").arg(id); }
+} // namespace Risorse

@@ -1,0 +1,48 @@
+// The player module: everything that needs Qt Multimedia, loaded by SuoniQt at the first sound.
+// The sounds themselves stay in the program, reached through Qt's resource system.
+#include "media/Onde.h"
+#include "media/Suoni.h"
+
+#include <QFile>
+#include <QSoundEffect>
+#include <QUrl>
+
+namespace {
+
+class SuoniEffetto : public Suoni {
+public:
+    void SuonaRisorsa(int id) override
+    {
+        FermaSuono();
+
+        const QString risorsa = Risorse::wave(id);   // ":/wave101.wav"
+        if (!QFile::exists(risorsa))
+            return;   // no such sound: nothing plays, nothing is said
+
+        // The audio back end starts here, at the first sound, not with the module.
+        if (!m_effetto)
+            m_effetto = std::make_unique<QSoundEffect>();
+
+        // The same source is not reloaded; a new one is taken from Qt's sample cache. play()
+        // returns at once: while the sample still loads, playback starts when it is ready, and a
+        // sound that cannot be decoded or has no device to play on is dropped by QSoundEffect.
+        m_effetto->setSource(QUrl(QStringLiteral("qrc") + risorsa));
+        m_effetto->play();
+    }
+
+    void FermaSuono() override
+    {
+        if (m_effetto)
+            m_effetto->stop();
+    }
+
+private:
+    std::unique_ptr<QSoundEffect> m_effetto;
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT Suoni *zelto4_nuovi_suoni()
+{
+    return new SuoniEffetto;
+}

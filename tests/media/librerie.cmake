@@ -1,0 +1,22 @@
+# The program starts without Qt Multimedia: only the sound module brings it in.
+#   cmake -DPROGRAMMA=<zelto4> -DMODULO=<sound module> -P librerie.cmake
+function(librerie file uscita)
+  execute_process(COMMAND ldd ${file} RESULT_VARIABLE esito OUTPUT_VARIABLE testo ERROR_VARIABLE errore)
+  # A failing ldd says nothing about what loads, so it is no pass.
+  if(NOT esito EQUAL 0 OR NOT testo MATCHES "libQt6Core")
+    message(FATAL_ERROR "ldd ${file} failed (${esito}): ${errore}${testo}")
+  endif()
+  if(testo MATCHES "not found")
+    message(FATAL_ERROR "${file} needs libraries that are not found:\n${testo}")
+  endif()
+  set(${uscita} "${testo}" PARENT_SCOPE)
+endfunction()
+
+librerie(${PROGRAMMA} programma)
+if(programma MATCHES "libQt6Multimedia")
+  message(FATAL_ERROR "${PROGRAMMA} loads Qt Multimedia at start-up:\n${programma}")
+endif()
+librerie(${MODULO} modulo)
+if(NOT modulo MATCHES "libQt6Multimedia")
+  message(FATAL_ERROR "${MODULO} does not bring Qt Multimedia:\n${modulo}")
+endif()
