@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTest>
-#include <QtEndian>
+#include <type_traits>
 
 namespace {
 
@@ -18,9 +18,19 @@ QByteArray leggi(const QString &percorso)
     return f.readAll();
 }
 
-quint16 le16(const QByteArray &d, int pos) { return qFromLittleEndian<quint16>(d.constData() + pos); }
-quint32 le32(const QByteArray &d, int pos) { return qFromLittleEndian<quint32>(d.constData() + pos); }
-qint32 le32s(const QByteArray &d, int pos) { return qFromLittleEndian<qint32>(d.constData() + pos); }
+// A field past the end of a short file reads as 0, which no check accepts.
+template <class T> T le(const QByteArray &d, int pos)
+{
+    if (pos < 0 || pos + qsizetype(sizeof(T)) > d.size())
+        return 0;
+    std::make_unsigned_t<T> v = 0;
+    for (int i = int(sizeof(T)) - 1; i >= 0; --i)
+        v = static_cast<decltype(v)>((v << 8) | static_cast<quint8>(d.at(pos + i)));
+    return static_cast<T>(v);
+}
+quint16 le16(const QByteArray &d, int pos) { return le<quint16>(d, pos); }
+quint32 le32(const QByteArray &d, int pos) { return le<quint32>(d, pos); }
+qint32 le32s(const QByteArray &d, int pos) { return le<qint32>(d, pos); }
 
 // Offset just past the GIF's trailer (0x3B), walking its blocks; -1 when malformed.
 int fineGif(const QByteArray &d)
