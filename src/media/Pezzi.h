@@ -1,7 +1,5 @@
 #pragma once
 
-#include "media/Onde.h"
-
 #include <QPixmap>
 #include <QString>
 

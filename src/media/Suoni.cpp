@@ -18,7 +18,7 @@ QString SuoniQt::moduloCompilato() { return QStringLiteral(ZELTO4_MODULO_SUONI);
 void SuoniQt::SuonaRisorsa(int id)
 {
     FermaSuono();
-    // Checked here too, so that an id without a sound never loads the module.
+    // Checked here, not in the module, so that an id without a sound never loads it.
     if (!QFile::exists(Risorse::wave(id)))
         return;
     if (!m_lettore && !apriModulo())

@@ -16,6 +16,7 @@ public:
 
 // The one entry point of the player module (zelto4_suoni): a new player on QSoundEffect. The
 // caller owns it and deletes it through Suoni; the module is never unloaded, so that is safe.
+// It plays only ids whose sound exists, after the last sound was stopped: SuoniQt sees to both.
 extern "C" Suoni *zelto4_nuovi_suoni();
 
 // The real player. Qt Multimedia and the libraries behind it cost start-up time, so they sit

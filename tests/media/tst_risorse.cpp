@@ -1,5 +1,6 @@
 // The embedded pictures and sounds: formats, sizes and the few properties the
 // window relies on (board holes under the cell images, transparent piece corners).
+#include "media/Onde.h"
 #include "media/Pezzi.h"
 
 #include <QColor>

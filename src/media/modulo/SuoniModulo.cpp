@@ -3,7 +3,6 @@
 #include "media/Onde.h"
 #include "media/Suoni.h"
 
-#include <QFile>
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -13,12 +12,7 @@ class SuoniEffetto : public Suoni {
 public:
     void SuonaRisorsa(int id) override
     {
-        FermaSuono();
-
-        const QString risorsa = Risorse::wave(id);   // ":/wave101.wav"
-        if (!QFile::exists(risorsa))
-            return;   // no such sound: nothing plays, nothing is said
-
+        // SuoniQt has stopped the last sound and checked that this one exists.
         // The audio back end starts here, at the first sound, not with the module.
         if (!m_effetto)
             m_effetto = std::make_unique<QSoundEffect>();
@@ -26,7 +20,7 @@ public:
         // The same source is not reloaded; a new one is taken from Qt's sample cache. play()
         // returns at once: while the sample still loads, playback starts when it is ready, and a
         // sound that cannot be decoded or has no device to play on is dropped by QSoundEffect.
-        m_effetto->setSource(QUrl(QStringLiteral("qrc") + risorsa));
+        m_effetto->setSource(QUrl(QStringLiteral("qrc") + Risorse::wave(id)));
         m_effetto->play();
     }
 
