@@ -45,21 +45,22 @@ def leggi_impostazioni(percorso):
     return sezioni
 
 
-def porte_in_ascolto(porta=PORTA):
-    """Socket inodes listening on the TCP port (IPv4 and IPv6)."""
-    inodi = set()
+def righe_tcp():
+    """The fields of each TCP socket's line in /proc (IPv4 and IPv6)."""
     for tabella in ("/proc/net/tcp", "/proc/net/tcp6"):
         try:
             with open(tabella) as f:
                 next(f)
                 for riga in f:
-                    campi = riga.split()
-                    locale, stato, inodo = campi[1], campi[3], campi[9]
-                    if stato == "0A" and int(locale.rsplit(":", 1)[1], 16) == porta:
-                        inodi.add(inodo)
+                    yield riga.split()
         except FileNotFoundError:
             pass
-    return inodi
+
+
+def porte_in_ascolto(porta=PORTA):
+    """Socket inodes listening on the TCP port (IPv4 and IPv6)."""
+    return {campi[9] for campi in righe_tcp()
+            if campi[3] == "0A" and int(campi[1].rsplit(":", 1)[1], 16) == porta}
 
 
 def socket_di(pid):
@@ -182,23 +183,16 @@ class Programma:
         and the bytes each peer socket on this machine still has to send, by its port."""
         propri = socket_di(self.pid)
         da_leggere, da_inviare = {}, {}
-        for tabella in ("/proc/net/tcp", "/proc/net/tcp6"):
-            try:
-                with open(tabella) as f:
-                    next(f)
-                    for riga in f:
-                        campi = riga.split()
-                        if campi[3] == "0A":
-                            continue
-                        locale = int(campi[1].rsplit(":", 1)[1], 16)
-                        remota = int(campi[2].rsplit(":", 1)[1], 16)
-                        tx, rx = (int(x, 16) for x in campi[4].split(":"))
-                        if campi[9] in propri:
-                            da_leggere[remota] = rx
-                        else:
-                            da_inviare[locale] = tx
-            except FileNotFoundError:
-                pass
+        for campi in righe_tcp():
+            if campi[3] == "0A":
+                continue
+            locale = int(campi[1].rsplit(":", 1)[1], 16)
+            remota = int(campi[2].rsplit(":", 1)[1], 16)
+            tx, rx = (int(x, 16) for x in campi[4].split(":"))
+            if campi[9] in propri:
+                da_leggere[remota] = rx
+            else:
+                da_inviare[locale] = tx
         return da_leggere, da_inviare
 
     def ha_letto_tutto(self, porta_peer):

@@ -9,6 +9,8 @@ import subprocess
 import tempfile
 import time
 
+import programma
+
 STRUMENTI = ("Xvfb", "xdotool", "import", "convert")
 
 
@@ -137,11 +139,4 @@ class Schermo:
 
     @staticmethod
     def attendi(condizione, scadenza, descrizione, passo=0.1):
-        fine = time.monotonic() + scadenza
-        while True:
-            valore = condizione()
-            if valore:
-                return valore
-            if time.monotonic() > fine:
-                raise AssertionError("timed out waiting for: " + descrizione)
-            time.sleep(passo)
+        return programma.attendi(condizione, scadenza, descrizione, passo)

@@ -45,6 +45,14 @@ PEZZI = {"tmp1r.gif": "gif102.gif", "tmp2g.gif": "gif103.gif"}
 MODULO = re.compile(r"/usr/lib/(.+/)?zelto4/libzelto4_suoni\.so")
 MULTIMEDIA = "libQt6Multimedia.so"
 
+# The checking side reads sockets from /proc as the e2e tests do. The copy of this file that runs
+# as the user under test needs neither and has no tests folder beside it.
+sys.path.insert(0, str(RADICE / "tests" / "e2e"))
+try:
+    from programma import porte_in_ascolto as socket_in_ascolto, socket_di
+except ImportError:
+    pass
+
 
 class Fallito(Exception):
     pass
@@ -79,36 +87,6 @@ def stato_pacchetto():
 # --------------------------------------------------------------------------------------------
 # Sockets and capabilities of a running process, from /proc
 # --------------------------------------------------------------------------------------------
-
-
-def socket_in_ascolto(porta=PORTA):
-    inodi = set()
-    for tabella in ("/proc/net/tcp", "/proc/net/tcp6"):
-        try:
-            with open(tabella) as f:
-                next(f)
-                for riga in f:
-                    campi = riga.split()
-                    if campi[3] == "0A" and int(campi[1].rsplit(":", 1)[1], 16) == porta:
-                        inodi.add(campi[9])
-        except FileNotFoundError:
-            pass
-    return inodi
-
-
-def socket_di(pid):
-    inodi = set()
-    try:
-        for fd in os.listdir("/proc/%d/fd" % pid):
-            try:
-                destinazione = os.readlink("/proc/%d/fd/%s" % (pid, fd))
-            except OSError:
-                continue
-            if destinazione.startswith("socket:["):
-                inodi.add(destinazione[8:-1])
-    except FileNotFoundError:
-        pass
-    return inodi
 
 
 def capacita(pid, campo):
