@@ -1,6 +1,7 @@
 #include "net/Protocollo.h"
 
 #include <climits>
+#include <iterator>
 
 namespace Protocollo {
 
@@ -50,7 +51,27 @@ QByteArray messaggio(const char *testa, const QByteArray &payload, bool fineRiga
 
 // ---- Text encoding ---------------------------------------------------------------------------
 
-QByteArray byte(const QString &testo) { return testo.toUtf8(); }
+QByteArray byte(const QString &testo)
+{
+    QByteArray b;
+    b.reserve(testo.size());
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        const char16_t c = testo.at(i).unicode();
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            b.append(static_cast<char>(c));
+            continue;
+        }
+        char codice = '?';
+        for (unsigned k = 0; k < std::size(Cp1252Alto); ++k)
+            if (Cp1252Alto[k] == c)
+                codice = static_cast<char>(0x80 + k);
+        // A character past U+FFFF is one character in two halves: one '?' for both.
+        if (QChar::isHighSurrogate(c) && i + 1 < testo.size() && testo.at(i + 1).isLowSurrogate())
+            ++i;
+        b.append(codice);
+    }
+    return b;
+}
 
 bool utf8Valido(const QByteArray &dati)
 {
@@ -96,6 +117,8 @@ bool utf8Valido(const QByteArray &dati)
 
 QString testo(const QByteArray &dati)
 {
+    // Plain ASCII reads the same either way, so valid UTF-8 with a multi-byte sequence is the
+    // only case that reads differently.
     if (utf8Valido(dati))
         return QString::fromUtf8(dati);
     return daCp1252(dati);

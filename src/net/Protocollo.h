@@ -8,8 +8,9 @@
 // The wire protocol: one builder per message, byte-exact, and the readers of the
 // handshake texts and of the in-game payloads. Pure functions, no state.
 //
-// Text is UTF-8 on the wire (byte); received bytes that are not valid UTF-8 are read as
-// Windows-1252 (testo), so an old peer's accented letters survive.
+// Text goes on the wire one byte per character, as Windows-1252 (byte), so a peer that reads one
+// byte per character shows what was typed. Received bytes are read as Windows-1252 too, unless
+// they are UTF-8 with at least one multi-byte sequence, which earlier builds of this program sent.
 namespace Protocollo {
 
 // Marks of the protocol.
@@ -20,11 +21,12 @@ inline constexpr char FineRiga[] = "\r\n"; // CR LF
 
 // ---- Text encoding --------------------------------------------------------------------------
 
-// A text as it goes on the wire: UTF-8.
+// A text as it goes on the wire: Windows-1252, one byte per character; a character it lacks
+// (an emoji counts as one) goes as '?'. The five codes Windows-1252 leaves undefined (0x81 0x8D
+// 0x8F 0x90 0x9D) stand for themselves both ways.
 QByteArray byte(const QString &testo);
 // Received bytes as text: UTF-8 when they are valid UTF-8 (strict: no overlong forms, no
-// surrogates, nothing above U+10FFFF), otherwise Windows-1252 byte by byte (the five codes
-// Windows-1252 leaves undefined, 0x81 0x8D 0x8F 0x90 0x9D, stand for themselves).
+// surrogates, nothing above U+10FFFF) and hold a multi-byte sequence, otherwise Windows-1252.
 QString testo(const QByteArray &dati);
 // Whether the bytes are valid UTF-8 in the strict sense above.
 bool utf8Valido(const QByteArray &dati);

@@ -23,8 +23,20 @@ PORTA = 911
 
 
 def testo(s):
-    """Text as it goes on the wire: UTF-8."""
-    return s.encode("utf-8") if isinstance(s, str) else bytes(s)
+    """Text as it goes on the wire: Windows-1252, one byte per character, '?' for what it lacks."""
+    return s.encode("cp1252", "replace") if isinstance(s, str) else bytes(s)
+
+
+def leggi(b):
+    """Received bytes as text: UTF-8 when they are UTF-8 with a multi-byte sequence (earlier
+    builds sent it), otherwise Windows-1252 (its five undefined codes stand for themselves)."""
+    if any(c >= 0x80 for c in b):
+        try:
+            return b.decode("utf-8")
+        except UnicodeDecodeError:
+            pass
+    return "".join(bytes([c]).decode("cp1252", "strict") if c not in b"\x81\x8d\x8f\x90\x9d" else chr(c)
+                   for c in b)
 
 
 def numero(n):
@@ -150,7 +162,7 @@ class Peer:
         p = cls.connetti(host, porta, attesa)
         p.invia(saluto(nick))
         risposta = p.riga()
-        return p, (None if risposta == b" " else risposta.decode("utf-8", "replace"))
+        return p, (None if risposta == b" " else leggi(risposta))
 
     @classmethod
     def rispondi(cls, nick, host="127.0.0.3", porta=PORTA, attesa=30.0, accetto=True, pronto=None):
@@ -172,7 +184,7 @@ class Peer:
         if not greeting.startswith(b"z4\x0b"):
             raise AssertionError("no greeting: %r" % greeting)
         p.invia(accetta(nick) if accetto else rifiuta())
-        return p, greeting[3:].decode("utf-8", "replace")
+        return p, leggi(greeting[3:])
 
     # -- Sending --
 

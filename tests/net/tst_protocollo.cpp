@@ -32,8 +32,8 @@ private slots:
     void balPar();
     void codifica_data();
     void codifica();
-    void utf8_data();
-    void utf8();
+    void cp1252_data();
+    void cp1252();
 };
 
 // Worked byte examples of the wire format, exactly.
@@ -75,8 +75,15 @@ void TestProtocollo::messaggi_data()
     QTest::newRow("txt") << txt("Marco", "ciao a tutti")
                          << QByteArray("\0txt\r\n<Marco> ciao a tutti", 26);
     QTest::newRow("txt vuoto") << txt("M", "") << QByteArray("\0txt\r\n<M> ", 10);
-    QTest::newRow("txt utf8") << txt("Zoë", "è")
-                              << QByteArray("\0txt\r\n<Zo\xC3\xAB> \xC3\xA8", 15);
+    // One byte per character, Windows-1252; what it lacks goes as '?'.
+    QTest::newRow("saluto Nicolò") << saluto("Nicolò") << QByteArray("z4\x0BNicol\xF2\r\n");
+    QTest::newRow("accetta Nicolò") << accetta("Nicolò") << QByteArray("Nicol\xF2\r\n");
+    QTest::newRow("txt Perché 3€") << txt("Nicolò", "Perché 3€")
+                                   << QByteArray("\0txt\r\n<Nicol\xF2> Perch\xE9 3\x80", 24);
+    QTest::newRow("txt fuori cp1252") << txt("Zoë", "Ω \U0001F600!") << QByteArray("\0txt\r\n<Zo\xEB> ? ?!", 16);
+    QTest::newRow("ina cp1252") << Protocollo::ina("Nicolò", "33", "n@€.it", "Perché 3€ Ω")
+                                << QByteArray("\0inaNicol\xF2\x01" "33\x01n@\x80.it\x01Perch\xE9 3\x80 ?\r\n",
+                                              4 + 6 + 1 + 2 + 1 + 6 + 1 + 11 + 2);
     QTest::newRow("ina") << Protocollo::ina("Mario Rossi", "33", "m@r.it", "riga 1\r\nriga 2")
                          << QByteArray("\0inaMario Rossi\x01" "33\x01m@r.it\x01riga 1\r\nriga 2\r\n",
                                        4 + 11 + 1 + 2 + 1 + 6 + 1 + 14 + 2);
@@ -338,20 +345,31 @@ void TestProtocollo::codifica()
     QCOMPARE(Protocollo::testo(byte), testo);
 }
 
-void TestProtocollo::utf8_data()
+void TestProtocollo::cp1252_data()
 {
     QTest::addColumn<QString>("testo");
-    QTest::newRow("ascii") << "Marco";
-    QTest::newRow("accenti") << QString::fromUtf8("àèéìòù ÀÈ €");
-    QTest::newRow("emoji") << QString::fromUtf8("ciao \xF0\x9F\x98\x80");
+    QTest::addColumn<QByteArray>("byte");
+    QTest::newRow("ascii e controlli") << QString::fromLatin1("Marco\0\x01\x0B\r\n", 10)
+                                       << QByteArray("Marco\0\x01\x0B\r\n", 10);
+    QTest::newRow("latino") << QString::fromUtf8("àèéìòù ÀÈ ÿ\u00A0") << QByteArray("\xE0\xE8\xE9\xEC\xF2\xF9 \xC0\xC8 \xFF\xA0");
+    QTest::newRow("0x80-0x9F") << QString::fromUtf8("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ")
+                               << QByteArray("\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E"
+                                             "\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9E\x9F");
+    QTest::newRow("indefiniti") << QString::fromUtf8("\u0081\u008D\u008F\u0090\u009D") << QByteArray("\x81\x8D\x8F\x90\x9D");
+    QTest::newRow("mancanti") << QString::fromUtf8("\u0080\u0100Ωя中") << QByteArray("?????");
+    QTest::newRow("fuori dal piano base") << QString::fromUtf8("a\U0001F600b\U0001F600") << QByteArray("a?b?");
+    QTest::newRow("metà sola") << QString(QChar(0xD83D)) + "x" << QByteArray("?x");
 }
 
-void TestProtocollo::utf8()
+void TestProtocollo::cp1252()
 {
     QFETCH(QString, testo);
-    QCOMPARE(byte(testo), testo.toUtf8());
-    QVERIFY(utf8Valido(byte(testo)));
-    QCOMPARE(Protocollo::testo(byte(testo)), testo);
+    QFETCH(QByteArray, byte);
+    QCOMPARE(Protocollo::byte(testo), byte);
+    QCOMPARE(Protocollo::byte(testo).size(), testo.toUcs4().size());
+    // What goes out reads back the same, where nothing was lost.
+    if (!byte.contains('?'))
+        QCOMPARE(Protocollo::testo(byte), testo);
 }
 
 QTEST_APPLESS_MAIN(TestProtocollo)

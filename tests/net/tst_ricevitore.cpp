@@ -110,7 +110,7 @@ Flusso flussoRealistico()
     aggiungi(Protocollo::bal(12), gioco("bal", " 13"));
     aggiungi(Protocollo::bal(3), gioco("bal", " 4"));
     aggiungi(Protocollo::txt("Marco", QString::fromUtf8("perché è così")),
-             gioco("txt", QByteArray("\r\n<Marco> ") + QString::fromUtf8("perché è così").toUtf8()));
+             gioco("txt", QByteArray("\r\n<Marco> perch\xE9 \xE8 cos\xEC")));
     aggiungi(Protocollo::win(47, {45, 46, 47, 48}, 75), gioco("win", " 48x 45x 46x 47x 48x 75"));
     aggiungi(Protocollo::cnt(), gioco("cnt", ""));
     f.byte += "rumore senza NUL\r\n"; // garbage before the next NUL: dropped
