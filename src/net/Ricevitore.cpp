@@ -78,22 +78,47 @@ std::optional<Ricevitore::Messaggio> Ricevitore::attendi()
 
 qsizetype Ricevitore::cercaNul(qsizetype da)
 {
-    const bool contiguo = da <= m_senzaNul;
     const qsizetype inizio = std::max(da, m_senzaNul);
     const qsizetype p = m_buf.indexOf(Nul, inizio);
-    if (contiguo)
+    m_esaminati += (p < 0 ? m_buf.size() : p + 1) - std::min(inizio, m_buf.size());
+    if (da <= m_senzaNul)
         m_senzaNul = p < 0 ? m_buf.size() : p;
     return p;
 }
 
 qsizetype Ricevitore::cercaCrLf(qsizetype da)
 {
-    const bool contiguo = da <= m_senzaCrLf;
     const qsizetype inizio = std::max(da, m_senzaCrLf);
     const qsizetype p = m_buf.indexOf(QByteArrayView("\r\n"), inizio);
-    if (contiguo)
+    m_esaminati += (p < 0 ? m_buf.size() : p + 2) - std::min(inizio, m_buf.size());
+    if (da <= m_senzaCrLf)
         // A CR at the very end may still become a CR LF.
         m_senzaCrLf = p < 0 ? std::max(inizio, m_buf.size() - 1) : p;
+    return p;
+}
+
+qsizetype Ricevitore::cercaNulOCrLf(qsizetype da)
+{
+    // Searching for each on its own would run to the end of the buffer for the one that is not
+    // there, once per message: quadratic on a read of many messages that lack it.
+    const qsizetype inizio = std::max(da, std::min(m_senzaNul, m_senzaCrLf));
+    const char *b = m_buf.constData();
+    const qsizetype n = m_buf.size();
+    qsizetype p = inizio;
+    for (; p < n; ++p) {
+        if (b[p] == Nul)
+            break;
+        if (b[p] == '\r' && p + 1 < n && b[p + 1] == '\n')
+            break;
+    }
+    m_esaminati += std::min(p + 2, n) - std::min(inizio, n);
+    if (p == n) {
+        m_senzaNul = std::max(m_senzaNul, n);
+        m_senzaCrLf = std::max(m_senzaCrLf, std::max(inizio, n - 1));
+        return -1;
+    }
+    m_senzaNul = std::max(m_senzaNul, p);
+    m_senzaCrLf = std::max(m_senzaCrLf, p);
     return p;
 }
 
@@ -182,16 +207,13 @@ std::optional<Ricevitore::Messaggio> Ricevitore::prossimoGioco()
     }
 
     // Every other head ends at its first CR LF; a NUL before it (malformed) ends it too.
-    const qsizetype c = cercaCrLf(m_pos + 1);
-    const qsizetype n = cercaNul(m_pos + 1);
-    if (c < 0 && n < 0)
+    const qsizetype fine = cercaNulOCrLf(m_pos + 1);
+    if (fine < 0)
         return attendi();
-    const bool aCrLf = c >= 0 && (n < 0 || c < n);
-    const qsizetype fine = aCrLf ? c : n;
-    const QByteArray body = m_buf.mid(m_pos + 1, fine - m_pos - 1);
+    const bool aCrLf = m_buf.at(fine) != Nul;
     Messaggio m;
-    m.testa = body.left(3);
-    m.payload = body.mid(3);
-    consuma(aCrLf ? c + 2 : n);
+    m.testa = m_buf.mid(m_pos + 1, std::min<qsizetype>(3, fine - m_pos - 1));
+    m.payload = m_buf.mid(m_pos + 4, std::max<qsizetype>(0, fine - m_pos - 4));
+    consuma(aCrLf ? fine + 2 : fine);
     return m;
 }

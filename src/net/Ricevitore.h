@@ -66,6 +66,9 @@ public:
     qsizetype inAttesa() const { return m_buf.size() - m_pos; }
     // A "txt" whose end has not been seen yet: the next bytes up to a NUL continue it.
     bool txtAperto() const { return m_txtAperto; }
+    // Bytes the searches for message ends have examined so far: stays within a small multiple
+    // of the bytes received, however they are shaped and cut.
+    qint64 byteEsaminati() const { return m_esaminati; }
 
 private:
     std::optional<Messaggio> prossimoHandshake();
@@ -74,13 +77,16 @@ private:
     void consuma(qsizetype fino);       // the message start moves to fino
     qsizetype cercaNul(qsizetype da);   // from m_buf index da; -1 when none
     qsizetype cercaCrLf(qsizetype da);
+    qsizetype cercaNulOCrLf(qsizetype da); // the first of the two
 
     QByteArray m_buf;
     qsizetype m_pos = 0; // start of the undelivered bytes in m_buf
     bool m_txtAperto = false;
-    // Search hints for the message that starts at m_pos, so a message arriving a byte at a time
-    // is not scanned from its start again: m_buf[m_pos + 1, m_senzaNul) holds no NUL, and no
-    // CR LF starts in m_buf[m_pos, m_senzaCrLf).
+    qint64 m_esaminati = 0;
+    // Search hints for the message that starts at m_pos: m_buf[m_pos + 1, m_senzaNul) holds no
+    // NUL, and no CR LF starts in m_buf[m_pos, m_senzaCrLf). Every search starts at its hint and
+    // stops at the end of the message it looks for, so each byte is examined a bounded number of
+    // times however the stream is cut: the cost of any input is linear in its size.
     qsizetype m_senzaNul = 0;
     qsizetype m_senzaCrLf = 0;
 };

@@ -157,6 +157,8 @@ private slots:
     void txtLungoNonScartato();
     void limiteInHandshake();
     void listaRicevi();
+    void costoLineare_data();
+    void costoLineare();
 };
 
 void TestRicevitore::intero()
@@ -549,6 +551,66 @@ void TestRicevitore::listaRicevi()
     const QList<Messaggio> h = s.ricevi(QByteArray("z4\x0B" "A\r\nz4\x0B \r\n") + Protocollo::cnt(), 1);
     QCOMPARE(h, (QList<Messaggio>{::handshake("z4\x0B" "A\r\n"), ::handshake("z4\x0B \r\n")}));
     QCOMPARE(s.ricevi({}, 2), QList<Messaggio>{gioco("cnt", "")});
+}
+
+// Hostile shapes of input, each 64 KiB, fed whole and cut in several ways: the searches for
+// message ends must not start again from a fixed point for every message or every read.
+void TestRicevitore::costoLineare_data()
+{
+    QTest::addColumn<int>("stato");
+    QTest::addColumn<QByteArray>("dati");
+    QTest::addColumn<int>("taglio"); // bytes per read; 0: whole; -1: each read ends at a CR
+    constexpr qsizetype N = 64 * 1024;
+    const auto ripeti = [](const QByteArray &pezzo) {
+        QByteArray d;
+        while (d.size() < N)
+            d += pezzo;
+        return d;
+    };
+    const QList<std::tuple<const char *, int, QByteArray>> forme{
+        {"messaggi vuoti", 2, QByteArray(N, '\0')},
+        {"teste senza fine", 2, ripeti(b("\0bal"))},
+        {"teste ignote", 2, ripeti(b("\0zz\r\n"))},
+        {"righe di chat minime", 2, ripeti(b("\0txtx"))},
+        {"senza CR LF", 2, b("\0bal") + QByteArray(N, '7')},
+        {"senza NUL", 2, QByteArray(N, 'x')},
+        {"CR senza LF", 2, b("\0bal") + QByteArray(N, '\r')},
+        {"ina con CR", 2, b("\0ina") + ripeti("dd\r")},
+        {"al limite", 2, ripeti(b("\0zzz") + QByteArray(Ricevitore::Limite - 8, 'x') + "\r\n")},
+        {"handshake senza CR LF", 1, QByteArray(N, 'h')},
+        {"handshake minimi", 1, ripeti("\r\n")},
+    };
+    for (const auto &[nome, stato, dati] : forme)
+        for (int taglio : {0, 4096, 1, -1})
+            QTest::addRow("%s, %d", nome, taglio) << stato << dati << taglio;
+}
+
+void TestRicevitore::costoLineare()
+{
+    QFETCH(int, stato);
+    QFETCH(QByteArray, dati);
+    QFETCH(int, taglio);
+    Ricevitore r;
+    const auto leggi = [&](const QByteArray &pezzo) {
+        r.accoda(pezzo);
+        while (r.prossimo(stato)) {
+        }
+    };
+    if (taglio == 0) {
+        leggi(dati);
+    } else if (taglio > 0) {
+        for (qsizetype i = 0; i < dati.size(); i += taglio)
+            leggi(dati.mid(i, taglio));
+    } else {
+        qsizetype da = 0;
+        for (qsizetype cr = dati.indexOf('\r'); cr >= 0; cr = dati.indexOf('\r', cr + 1)) {
+            leggi(dati.mid(da, cr + 1 - da));
+            da = cr + 1;
+        }
+        leggi(dati.mid(da));
+    }
+    QVERIFY2(r.byteEsaminati() <= 3 * dati.size(),
+             qPrintable(QStringLiteral("%1 bytes examined for %2").arg(r.byteEsaminati()).arg(dati.size())));
 }
 
 QTEST_APPLESS_MAIN(TestRicevitore)
