@@ -261,15 +261,26 @@ void Winsock::finito(int indice, QTcpSocket *s)
 {
     // Queued behind any DataArrival still to be raised, so the last bytes are read first.
     QPointer<QTcpSocket> p(s);
-    accoda([this, indice, p] {
-        Elemento *e = elemento(indice);
-        if (!p || !e || e->sock != p)
-            return;
-        const bool avvisa = e->connesso;
-        rilascia(indice, false);
-        if (avvisa)
-            emit CloseEvent(indice);
-    });
+    accoda([this, indice, p] { fineDopoDati(indice, p, -1); });
+}
+
+void Winsock::fineDopoDati(int indice, QPointer<QTcpSocket> p, qint64 restoPrima)
+{
+    Elemento *e = elemento(indice);
+    if (!p || !e || e->sock != p)
+        return;
+    // Bytes still unread wait for their DataArrival blocks; the close follows them. Whoever
+    // stopped reading does not keep the element alive.
+    const qint64 resto = p->bytesAvailable();
+    if (resto > 0 && resto != restoPrima) {
+        segnalaDati(indice, p);
+        accoda([this, indice, p, resto] { fineDopoDati(indice, p, resto); });
+        return;
+    }
+    const bool avvisa = e->connesso;
+    rilascia(indice, false);
+    if (avvisa)
+        emit CloseEvent(indice);
 }
 
 void Winsock::Connect(int indice)
@@ -297,7 +308,11 @@ QByteArray Winsock::GetData(int indice)
     Elemento *e = elemento(indice);
     if (!e || !e->sock)
         return {};
-    return e->sock->readAll();
+    const QByteArray dati = e->sock->read(BloccoLettura);
+    // Qt says readyRead again only for new bytes: the rest is announced here.
+    if (e->sock->bytesAvailable() > 0)
+        segnalaDati(indice, e->sock);
+    return dati;
 }
 
 qint64 Winsock::InUscita(int indice) const

@@ -44,6 +44,10 @@ public:
     static constexpr int MaxRichiestePendenti = 4;
     // Unread bytes a connection buffers before TCP flow control holds the peer back.
     static constexpr qint64 LimiteLettura = 1024 * 1024;
+    // GetData hands over at most this much; what is left comes with the next DataArrival, one
+    // block per pass of the event loop, so a flood never holds the window for long. A peer's
+    // close is raised only after the bytes before it.
+    static constexpr qint64 BloccoLettura = 64 * 1024;
     // A connection closed with unsent bytes is aborted if they have not left in this time.
     static constexpr int AttesaChiusuraMs = 30000;
 
@@ -89,7 +93,7 @@ public:
     void Connect(int indice);
     // Queues bytes on a connected element; dropped otherwise.
     void SendData(int indice, const QByteArray &dati);
-    // Everything received on the element and not yet taken.
+    // What was received on the element and not yet taken, up to BloccoLettura bytes.
     QByteArray GetData(int indice);
     // Bytes queued by SendData on the element that have not left yet.
     qint64 InUscita(int indice) const;
@@ -123,6 +127,7 @@ private:
     void scartaRichiesta(quint64 id);
     void segnalaDati(int indice, QTcpSocket *sock);
     void finito(int indice, QTcpSocket *sock);
+    void fineDopoDati(int indice, QPointer<QTcpSocket> sock, qint64 restoPrima);
     void rilascia(int indice, bool conFlush);
     void accoda(std::function<void()> evento);
     void smaltisci(QTcpSocket *sock, bool conFlush);

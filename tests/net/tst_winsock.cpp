@@ -77,6 +77,7 @@ private slots:
     void inviaPoiChiudi();
     void chiusuraDelPeer();
     void chiusuraDelChiamante();
+    void chiusuraSenzaLettore();
     void datiPrimaDiAccept();
     void abortConnessionePendente();
     void connessioneRifiutataSilenziosa();
@@ -170,10 +171,17 @@ void TestWinsock::inviaPoiChiudi()
     QCOMPARE(c.chiamato->GetData(1), QByteArray());
 
     QByteArray ricevuti;
+    qsizetype bloccoMassimo = 0;
     QSignalSpy arrivi(c.chiamante.get(), &Winsock::DataArrival);
-    connect(c.chiamante.get(), &Winsock::DataArrival, this,
-            [&](int i) { ricevuti += c.chiamante->GetData(i); });
+    connect(c.chiamante.get(), &Winsock::DataArrival, this, [&](int i) {
+        const QByteArray blocco = c.chiamante->GetData(i);
+        bloccoMassimo = std::max(bloccoMassimo, blocco.size());
+        ricevuti += blocco;
+    });
     QVERIFY(chiusi.wait(Attesa));
+    // One block per event, and every block before the close.
+    QVERIFY(bloccoMassimo <= Winsock::BloccoLettura);
+    QVERIFY(arrivi.size() >= dati.size() / Winsock::BloccoLettura);
     QCOMPARE(ricevuti.size(), dati.size());
     QCOMPARE(ricevuti, dati);
     QCOMPARE(chiusi.at(0).at(0).toInt(), 1);
@@ -217,6 +225,20 @@ void TestWinsock::chiusuraDelChiamante()
     c.chiamante->Close(1);
     QVERIFY(chiusi.wait(Attesa));
     QCOMPARE(eventi, (QList<QString>{QStringLiteral("dati:z4\x0B \r\n"), QStringLiteral("chiuso:1")}));
+}
+
+void TestWinsock::chiusuraSenzaLettore()
+{
+    // Whoever does not read what arrived still gets the close.
+    Coppia c;
+    QVERIFY(c.collega());
+    QSignalSpy arrivi(c.chiamato.get(), &Winsock::DataArrival);
+    QSignalSpy chiusi(c.chiamato.get(), &Winsock::CloseEvent);
+    c.chiamante->SendData(1, QByteArray(3 * Winsock::BloccoLettura, 'n'));
+    c.chiamante->Close(1);
+    QVERIFY(chiusi.wait(Attesa));
+    QVERIFY(!arrivi.isEmpty());
+    QVERIFY(!c.chiamato->esiste(1));
 }
 
 void TestWinsock::datiPrimaDiAccept()
