@@ -8,9 +8,19 @@ constexpr char Nul = '\0';
 constexpr int StatoHandshake = 1;
 constexpr int StatoGioco = 2;
 
-bool prefissoDi(const QByteArray &parte, const char *testa)
+bool prefissoDi(QByteArrayView parte, const char *testa)
 {
     return QByteArrayView(testa).startsWith(parte);
+}
+
+// The heads of the messages the game acts on ("txt" and "ina" are read apart); a message with
+// any other head is ignored.
+bool testaNota(QByteArrayView testa)
+{
+    for (const char *nota : {"bal", "win", "par", "cnt", "inf"})
+        if (testa == nota)
+            return true;
+    return false;
 }
 } // namespace
 
@@ -140,80 +150,89 @@ std::optional<Ricevitore::Messaggio> Ricevitore::prossimoHandshake()
 
 std::optional<Ricevitore::Messaggio> Ricevitore::prossimoGioco()
 {
-    if (m_pos >= m_buf.size())
-        return std::nullopt;
+    // Messages with a head of no use are passed over here, without a copy: a read can hold a
+    // million of them.
+    for (;;) {
+        if (m_pos >= m_buf.size())
+            return std::nullopt;
 
-    if (m_txtAperto) {
-        // The bytes up to the next NUL continue the chat line delivered before.
-        const qsizetype n = m_buf.at(m_pos) == Nul ? m_pos : cercaNul(m_pos + 1);
-        if (n != m_pos) {
+        if (m_txtAperto) {
+            // The bytes up to the next NUL continue the chat line delivered before.
+            const qsizetype n = m_buf.at(m_pos) == Nul ? m_pos : cercaNul(m_pos + 1);
+            if (n != m_pos) {
+                Messaggio m;
+                m.testa = "txt";
+                m.continuazione = true;
+                m.payload = m_buf.mid(m_pos, n < 0 ? -1 : n - m_pos);
+                m_txtAperto = n < 0;
+                consuma(n < 0 ? m_buf.size() : n);
+                return m;
+            }
+            m_txtAperto = false;
+        }
+
+        // Garbage before the first NUL is dropped.
+        if (m_buf.at(m_pos) != Nul) {
+            const qsizetype n = cercaNul(m_pos + 1);
+            consuma(n < 0 ? m_buf.size() : n);
+            if (n < 0)
+                return std::nullopt;
+        }
+
+        // m_buf[m_pos] is the NUL; the head is the next three bytes.
+        const QByteArrayView testa =
+            QByteArrayView(m_buf).sliced(m_pos + 1, std::min<qsizetype>(3, m_buf.size() - m_pos - 1));
+        const bool testaSenzaNul = !testa.contains(Nul);
+        if (testaSenzaNul && testa.size() < 3 && (prefissoDi(testa, "txt") || prefissoDi(testa, "ina")))
+            return attendi(); // "\0tx": could still become a "txt" or an "ina"
+        const qsizetype corpo = m_pos + 4; // first byte after the head
+
+        if (testaSenzaNul && testa == "txt") {
+            m_senzaNul = std::max(m_senzaNul, corpo);
+            const qsizetype n = cercaNul(corpo);
+            if (n < 0 && m_buf.size() == corpo)
+                return attendi(); // no payload byte yet: deliver the line when something comes
             Messaggio m;
             m.testa = "txt";
-            m.continuazione = true;
-            m.payload = m_buf.mid(m_pos, n < 0 ? -1 : n - m_pos);
+            m.payload = m_buf.mid(corpo, n < 0 ? -1 : n - corpo);
             m_txtAperto = n < 0;
             consuma(n < 0 ? m_buf.size() : n);
             return m;
         }
-        m_txtAperto = false;
-    }
 
-    // Garbage before the first NUL is dropped.
-    if (m_buf.at(m_pos) != Nul) {
-        const qsizetype n = cercaNul(m_pos + 1);
-        consuma(n < 0 ? m_buf.size() : n);
-        if (n < 0)
-            return std::nullopt;
-    }
+        if (testaSenzaNul && testa == "ina") {
+            m_senzaNul = std::max(m_senzaNul, corpo);
+            const qsizetype n = cercaNul(corpo);
+            Messaggio m;
+            m.testa = "ina";
+            if (n >= 0) {
+                m.payload = m_buf.mid(corpo, n - corpo);
+                if (m.payload.endsWith("\r\n"))
+                    m.payload.chop(2);
+                consuma(n);
+                return m;
+            }
+            if (m_buf.size() >= corpo + 2 && m_buf.endsWith("\r\n")) {
+                m.payload = m_buf.mid(corpo, m_buf.size() - 2 - corpo);
+                consuma(m_buf.size());
+                return m;
+            }
+            return attendi();
+        }
 
-    // m_buf[m_pos] is the NUL; the head is the next three bytes.
-    const QByteArray testa = m_buf.mid(m_pos + 1, 3);
-    const bool testaSenzaNul = !testa.contains(Nul);
-    if (testaSenzaNul && testa.size() < 3 && (prefissoDi(testa, "txt") || prefissoDi(testa, "ina")))
-        return attendi(); // "\0tx": could still become a "txt" or an "ina"
-    const qsizetype corpo = m_pos + 4; // first byte after the head
-
-    if (testaSenzaNul && testa == "txt") {
-        m_senzaNul = std::max(m_senzaNul, corpo);
-        const qsizetype n = cercaNul(corpo);
-        if (n < 0 && m_buf.size() == corpo)
-            return attendi(); // no payload byte yet: deliver the line when something comes
+        // Every other head ends at its first CR LF; a NUL before it (malformed) ends it too.
+        const qsizetype fine = cercaNulOCrLf(m_pos + 1);
+        if (fine < 0)
+            return attendi();
+        const qsizetype dopo = m_buf.at(fine) == Nul ? fine : fine + 2;
+        if (fine < corpo || !testaNota(testa)) {
+            consuma(dopo);
+            continue;
+        }
         Messaggio m;
-        m.testa = testa;
-        m.payload = m_buf.mid(corpo, n < 0 ? -1 : n - corpo);
-        m_txtAperto = n < 0;
-        consuma(n < 0 ? m_buf.size() : n);
+        m.testa = testa.toByteArray();
+        m.payload = m_buf.mid(corpo, fine - corpo);
+        consuma(dopo);
         return m;
     }
-
-    if (testaSenzaNul && testa == "ina") {
-        m_senzaNul = std::max(m_senzaNul, corpo);
-        const qsizetype n = cercaNul(corpo);
-        Messaggio m;
-        m.testa = testa;
-        if (n >= 0) {
-            m.payload = m_buf.mid(corpo, n - corpo);
-            if (m.payload.endsWith("\r\n"))
-                m.payload.chop(2);
-            consuma(n);
-            return m;
-        }
-        if (m_buf.size() >= corpo + 2 && m_buf.endsWith("\r\n")) {
-            m.payload = m_buf.mid(corpo, m_buf.size() - 2 - corpo);
-            consuma(m_buf.size());
-            return m;
-        }
-        return attendi();
-    }
-
-    // Every other head ends at its first CR LF; a NUL before it (malformed) ends it too.
-    const qsizetype fine = cercaNulOCrLf(m_pos + 1);
-    if (fine < 0)
-        return attendi();
-    const bool aCrLf = m_buf.at(fine) != Nul;
-    Messaggio m;
-    m.testa = m_buf.mid(m_pos + 1, std::min<qsizetype>(3, fine - m_pos - 1));
-    m.payload = m_buf.mid(m_pos + 4, std::max<qsizetype>(0, fine - m_pos - 4));
-    consuma(aCrLf ? fine + 2 : fine);
-    return m;
 }

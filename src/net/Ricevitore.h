@@ -25,7 +25,8 @@
 //    delivered as its pieces (the later ones flagged continuazione), each byte once. "ina"
 //    ends at the next NUL or where the data that has arrived ends in CR LF. Every other head
 //    ends at its first CR LF (or, malformed, at a NUL that comes first). A head cut by TCP
-//    ("\0tx") waits for the rest, and so does a "txt" with no payload byte yet.
+//    ("\0tx") waits for the rest, and so does a "txt" with no payload byte yet. A message whose
+//    head is none of the seven the game knows is dropped here.
 //  - any other state (idle): everything buffered is dropped.
 //  A message that stays incomplete while the buffer passes Limite bytes is dropped with the
 //  whole buffer.
@@ -38,8 +39,8 @@ public:
     static constexpr qsizetype Limite = 64 * 1024;
 
     struct Messaggio {
-        // In-game: the head, normally three letters ("bal", "txt", ...); shorter or unknown
-        // heads are passed on for the dispatcher to ignore. Empty for a handshake text.
+        // In-game: the head, one of "bal", "win", "par", "cnt", "txt", "inf", "ina". Empty for a
+        // handshake text.
         QByteArray testa;
         // In-game: the body after the head, CR LF removed; for "txt" the payload is kept whole
         // (it starts with its CR LF). Handshake: the whole text, CR LF included.

@@ -155,6 +155,7 @@ private:
     frmChat *m_frmChat = nullptr;
     Chat *m_chat = nullptr;
     QList<QPointer<QWidget>> m_finestre;
+    QStringList m_schedaInArrivo; // the opponent's card, until the read that brought it is done
     int m_altezza = AltezzaTavola;
     bool m_centrata = false;
 };

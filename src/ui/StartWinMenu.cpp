@@ -21,6 +21,9 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QTimer>
+
+#include <utility>
 
 void StartWin::collegaMenu()
 {
@@ -42,7 +45,11 @@ void StartWin::collegaMenu()
             m_collegamento.invia(Protocollo::inf());
     });
     connect(&m_collegamento, &Collegamento::infoAvversario, this, [this](const Protocollo::LetturaIna &scheda) {
-        infoAvversario({scheda.nome, scheda.eta, scheda.email, scheda.descrizione});
+        // Many cards in one read are shown once, the last one, when the read is done.
+        const bool inAttesa = !m_schedaInArrivo.isEmpty();
+        m_schedaInArrivo = {scheda.nome, scheda.eta, scheda.email, scheda.descrizione};
+        if (!inAttesa)
+            QTimer::singleShot(0, this, [this] { infoAvversario(std::exchange(m_schedaInArrivo, {})); });
     });
     connect(mnuVisualizzaIP, &QAction::triggered, this, [this] {
         apriModale(new frmIndirizzo(m_stato, m_collegamento.winsock().LocalIP(), this));

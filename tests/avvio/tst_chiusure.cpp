@@ -64,6 +64,9 @@ void TestChiusure::elenchi()
         emit col.collegamentoChiuso();
     else
         emit col.infoAvversario(Protocollo::leggiIna("Bea\x01" "20\x01" "b@x\x01" "ciao"));
+    // The card shows once the read that brought it is done.
+    if (evento == QLatin1String("scheda"))
+        QTRY_VERIFY(w->aperta<frmInfoAvv>());
 
     QStringList visibili;
     for (QWidget *f : w->findChildren<QDialog *>())

@@ -1,13 +1,16 @@
 #include "Copia.h"
+#include "FormeOstili.h"
 
 #include "game/Partita.h"
 #include "net/Collegamento.h"
 #include "net/Protocollo.h"
 #include "net/Winsock.h"
 #include "ui/StartWin.h"
+#include "ui/frmInfoAvv.h"
 #include "ui/frmLink.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTcpSocket>
 #include <QTest>
@@ -166,6 +169,9 @@ private slots:
     void chiusuraAMetaMessaggioPoiNuovaPartita();
     void chiamanteSparitoNelSaluto();
     void intrusoDuranteLaPartita();
+    void formeOstili_data();
+    void formeOstili();
+    void schedeInFila();
 };
 
 void TestOstile::tavolaDopoIlFlusso_data()
@@ -341,6 +347,51 @@ void TestOstile::intrusoDuranteLaPartita()
     QVERIFY(p.barriera());
     QCOMPARE(occupate(a->app->partita()), (Celle{45, 46}));
     QCOMPARE(a->app->stato().NomeAvv, QStringLiteral("Bea"));
+}
+
+void TestOstile::formeOstili_data()
+{
+    QTest::addColumn<QByteArray>("dati");
+    for (const FormeOstili::Forma &f : FormeOstili::tutte()) {
+        const std::string d = f.fai(1024 * 1024) + FormeOstili::chiusura();
+        QTest::newRow(f.nome) << QByteArray(d.data(), static_cast<qsizetype>(d.size()));
+    }
+}
+
+void TestOstile::formeOstili()
+{
+    // A megabyte of one hostile shape, then a request: it is answered, and the game is as it was.
+    QFETCH(QByteArray, dati);
+    auto a = chiamato();
+    Peer p(porta(*a));
+    QCOMPARE(p.saluta(), QStringLiteral("Anna"));
+    p.s.write(bal(45));
+    QVERIFY(p.barriera());
+    p.s.write(dati);
+    QVERIFY(p.barriera());
+    p.s.write(bal(46));
+    QVERIFY(p.barriera());
+    QCOMPARE(occupate(a->app->partita()), (Celle{45, 46}));
+    QCOMPARE(a->app->stato().Stato, qint16(StatoGioco));
+    QVERIFY(a->app->stato().TestoChat.size() <= 10000);
+    QVERIFY(a->app->finestra()->findChildren<frmInfoAvv *>().size() <= 1);
+}
+
+void TestOstile::schedeInFila()
+{
+    // Cards that come together are shown once, the last one.
+    auto a = chiamato();
+    Peer p(porta(*a));
+    QCOMPARE(p.saluta(), QStringLiteral("Anna"));
+    QByteArray schede;
+    for (const char *nome : {"Prima", "Seconda", "Terza"})
+        schede += Protocollo::ina(QString::fromLatin1(nome), QStringLiteral("20"), QString(), QString());
+    p.s.write(schede);
+    QVERIFY(p.barriera());
+    QTRY_VERIFY_WITH_TIMEOUT(a->app->finestra()->aperta<frmInfoAvv>(), Attesa);
+    QCOMPARE(a->app->finestra()->findChildren<frmInfoAvv *>().size(), 1);
+    QCOMPARE(a->app->finestra()->aperta<frmInfoAvv>()->findChild<QLineEdit *>(QStringLiteral("txtNome"))->text(),
+             QStringLiteral("Terza"));
 }
 
 QTEST_MAIN(TestOstile)

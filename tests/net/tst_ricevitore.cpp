@@ -123,7 +123,7 @@ Flusso flussoRealistico()
         aggiungi(ina, gioco("ina", b("Mario Rossi\x01" "33\x01m@r.it\x01riga 1\r\nriga 2\r\nfine")));
     }
     aggiungi(Protocollo::par(301), gioco("par", " 301"));
-    aggiungi(b("\0zzz 1\r\n"), gioco("zzz", " 1"));             // unknown head
+    f.byte += b("\0zzz 1\r\n"); // unknown head: dropped
     aggiungi(Protocollo::txt("Lia", ""), gioco("txt", "\r\n<Lia> ")); // empty chat line
     aggiungi(Protocollo::cnt(), gioco("cnt", ""));
     aggiungi(Protocollo::txt("Lia", "a\r\nb"), gioco("txt", "\r\n<Lia> a\r\nb"));
@@ -256,14 +256,13 @@ void TestRicevitore::messaggiSingoli_data()
                                         << QByteArrayList{" 5", ""};
     QTest::newRow("CR solitario") << b("\0bal 5\r\0cnt\r\n") << QByteArrayList{"bal", "cnt"}
                                   << QByteArrayList{" 5\r", ""};
-    QTest::newRow("testa corta") << b("\0ab\r\n\0cnt\r\n") << QByteArrayList{"ab", "cnt"}
-                                 << QByteArrayList{"", ""};
-    QTest::newRow("testa vuota") << b("\0\r\n\0cnt\r\n") << QByteArrayList{"", "cnt"}
-                                 << QByteArrayList{"", ""};
-    QTest::newRow("NUL nella testa") << b("\0t\0cnt\r\n") << QByteArrayList{"t", "cnt"}
-                                     << QByteArrayList{"", ""};
-    QTest::newRow("maiuscole passano") << b("\0BAL 5\r\n") << QByteArrayList{"BAL"}
-                                       << QByteArrayList{" 5"};
+    // Heads the game does not know are dropped with their messages.
+    QTest::newRow("testa corta") << b("\0ab\r\n\0cnt\r\n") << QByteArrayList{"cnt"} << QByteArrayList{""};
+    QTest::newRow("testa vuota") << b("\0\r\n\0cnt\r\n") << QByteArrayList{"cnt"} << QByteArrayList{""};
+    QTest::newRow("NUL nella testa") << b("\0t\0cnt\r\n") << QByteArrayList{"cnt"} << QByteArrayList{""};
+    QTest::newRow("maiuscole ignote") << b("\0BAL 5\r\n\0cnt\r\n") << QByteArrayList{"cnt"}
+                                      << QByteArrayList{""};
+    QTest::newRow("testa nota, payload storto") << b("\0balx 5\r\n") << QByteArrayList{"bal"} << QByteArrayList{"x 5"};
     QTest::newRow("ina fra NUL senza CRLF") << b("\0ina\x01\x01\x01\0cnt\r\n")
                                             << QByteArrayList{"ina", "cnt"}
                                             << QByteArrayList{"\x01\x01\x01", ""};
