@@ -11,6 +11,11 @@
 //       Counts the separate repaints of an X window over that many seconds.
 //   zelto4_osserva conta PID
 //       Prints the CPU time and the context switches the process has used so far.
+//   zelto4_osserva ping FINESTRA
+//       Until SIGTERM, asks the window's program every 10 ms whether it is alive (the window
+//       manager's _NET_WM_PING, which Qt answers from its event loop), printing for each ping
+//       when it went out (monotonic clock, ms) and how long its answer took (-1: none came):
+//       how long the program could not have repainted.
 //
 // Every wait has a deadline, so nothing here can hang a benchmark run.
 
@@ -20,6 +25,7 @@
 #include <xcb/xcb.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -245,6 +251,70 @@ int danni(uint32_t finestra, int secondi)
     return 0;
 }
 
+volatile std::sig_atomic_t basta = 0;
+
+int ping(uint32_t finestra)
+{
+    std::signal(SIGTERM, [](int) { basta = 1; });
+    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c))
+        muori("no X display");
+    const xcb_screen_t *schermo = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    // The answer goes to the root window, to whoever watches it (Qt sends it for structure
+    // events of the root).
+    const uint32_t maschera = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, schermo->root, XCB_CW_EVENT_MASK, &maschera);
+    const auto atomo = [c](const char *nome) {
+        auto *r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(nome)), nome), nullptr);
+        const xcb_atom_t a = r ? r->atom : XCB_NONE;
+        free(r);
+        return a;
+    };
+    const xcb_atom_t protocolli = atomo("WM_PROTOCOLS");
+    const xcb_atom_t pingAtomo = atomo("_NET_WM_PING");
+    std::map<uint32_t, Orologio::time_point> inViaggio;
+    const auto stampa = [](Orologio::time_point t, double attesa) {
+        std::printf("t_ms=%.1f attesa_ms=%.2f\n", std::chrono::duration<double, std::milli>(t.time_since_epoch()).count(),
+                    attesa);
+    };
+    uint32_t numero = 1;
+    auto prossimo = Orologio::now();
+    const int fd = xcb_get_file_descriptor(c);
+    while (!basta) {
+        if (Orologio::now() >= prossimo) {
+            xcb_client_message_event_t m{};
+            m.response_type = XCB_CLIENT_MESSAGE;
+            m.format = 32;
+            m.window = finestra;
+            m.type = protocolli;
+            m.data.data32[0] = pingAtomo;
+            m.data.data32[1] = numero;
+            m.data.data32[2] = finestra;
+            xcb_send_event(c, 0, finestra, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&m));
+            xcb_flush(c);
+            inViaggio[numero++] = Orologio::now();
+            prossimo += std::chrono::milliseconds(10);
+        }
+        pollfd p{fd, POLLIN, 0};
+        poll(&p, 1, 2);
+        while (xcb_generic_event_t *e = xcb_poll_for_event(c)) {
+            if ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                auto *r = reinterpret_cast<xcb_client_message_event_t *>(e);
+                const auto it = inViaggio.find(r->data.data32[1]);
+                if (r->data.data32[0] == pingAtomo && it != inViaggio.end()) {
+                    stampa(it->second, msDa(it->second, Orologio::now()));
+                    inViaggio.erase(it);
+                }
+            }
+            free(e);
+        }
+    }
+    for (const auto &[n, t] : inViaggio)
+        stampa(t, -1);
+    xcb_disconnect(c);
+    return 0;
+}
+
 // ---- CPU and wake-ups of a running process --------------------------------------------------
 
 // CPU time of the whole process in clock ticks (utime + stime, threads that ended included),
@@ -291,5 +361,7 @@ int main(int argc, char **argv)
         return danni(static_cast<uint32_t>(std::stoul(a.parole[0], nullptr, 0)), numero(a.parole[1]));
     if (a.comando == "conta" && a.parole.size() == 1)
         return conta(numero(a.parole[0]));
-    muori("usage: zelto4_osserva avvio|danni|conta ... (see osserva.cpp)");
+    if (a.comando == "ping" && a.parole.size() == 1)
+        return ping(static_cast<uint32_t>(std::stoul(a.parole[0], nullptr, 0)));
+    muori("usage: zelto4_osserva avvio|danni|conta|ping ... (see osserva.cpp)");
 }

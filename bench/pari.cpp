@@ -10,10 +10,15 @@
 //       printed too.
 //   zelto4_pari eco [--porta N]
 //       Listens on 127.0.0.1:N and echoes one connection back until it closes.
+//   zelto4_pari forme [--porta N] [--kib K]
+//       Greets, then for each hostile shape sends K KiB (default 8192) of it and asks "inf";
+//       prints when it began and ended (monotonic clock, ms), how long sending took and how
+//       long the whole "ina" took to come after the request.
 //
 // Every wait has a deadline, so nothing here can hang a benchmark run.
 
 #include "Comune.h"
+#include "FormeOstili.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -119,7 +124,8 @@ int tieni(int porta, int secondi, int cella)
 }
 
 // One request and its whole answer, in microseconds.
-double richiesta(int s, const std::string &domanda, const std::function<bool(const std::string &)> &completa)
+double richiesta(int s, const std::string &domanda, const std::function<bool(const std::string &)> &completa,
+                 int limiteMs = 5000)
 {
     const auto t0 = Orologio::now();
     scrivi(s, domanda);
@@ -127,8 +133,8 @@ double richiesta(int s, const std::string &domanda, const std::function<bool(con
     char pezzo[4096];
     while (!completa(risposta)) {
         pollfd p{s, POLLIN, 0};
-        if (poll(&p, 1, 5000) <= 0)
-            muori("no answer within 5 s");
+        if (poll(&p, 1, limiteMs) <= 0)
+            muori("no answer within " + std::to_string(limiteMs) + " ms");
         const ssize_t n = recv(s, pezzo, sizeof pezzo, 0);
         if (n <= 0)
             muori("the connection was closed");
@@ -201,6 +207,33 @@ int eco(int porta)
     return 0;
 }
 
+// Every hostile shape in turn over one call, each followed by a request: its answer shows when
+// the program has dealt with the shape. Times are on the monotonic clock, to set beside the pings.
+int forme(int porta, int kib)
+{
+    const int s = saluta(porta);
+    const std::string inf("\0inf\r\n", 6);
+    const auto ina = [](const std::string &r) {
+        const size_t i = r.find(std::string("\0ina", 4));
+        return i != std::string::npos && r.size() >= i + 6 && r.compare(r.size() - 2, 2, "\r\n") == 0;
+    };
+    const auto ms = [](Orologio::time_point t) {
+        return std::chrono::duration<double, std::milli>(t.time_since_epoch()).count();
+    };
+    for (const auto &f : FormeOstili::tutte()) {
+        const std::string dati = f.fai(static_cast<size_t>(kib) * 1024) + FormeOstili::chiusura();
+        const auto t0 = Orologio::now();
+        scrivi(s, dati);
+        const auto t1 = Orologio::now();
+        const double us = richiesta(s, inf, ina, 60000);
+        std::printf("forma=%s byte=%zu inizio_ms=%.1f fine_ms=%.1f invio_ms=%.1f risposta_ms=%.1f\n", f.nome, dati.size(),
+                    ms(t0), ms(Orologio::now()), msDa(t0, t1), us / 1e3);
+        std::fflush(stdout);
+    }
+    close(s);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -213,5 +246,7 @@ int main(int argc, char **argv)
         return tieni(porta, numero(a.parole[0]), a.intero("cella", 46));
     if (a.comando == "andata" && a.parole.size() == 1)
         return andata(porta, a.intero("eco", 0), std::max(1, numero(a.parole[0])));
-    muori("usage: zelto4_pari tieni|andata|eco ... (see pari.cpp)");
+    if (a.comando == "forme" && a.parole.empty())
+        return forme(porta, std::max(1, a.intero("kib", 8192)));
+    muori("usage: zelto4_pari tieni|andata|eco|forme ... (see pari.cpp)");
 }

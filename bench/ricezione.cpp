@@ -8,6 +8,7 @@
 // storico_kib the part of it that is the score table; buffer_max_byte the most bytes Ricevitore
 // ever held; da_scrivere_kib what the program still had queued for the peer at the end.
 
+#include "FormeOstili.h"
 #include "Lato.h"
 
 #include "app/Impostazioni.h"
@@ -181,6 +182,47 @@ void riproduci(benchmark::State &state, const Flusso &f, bool perMessaggio)
     state.counters["heap_kib"] = benchmark::Counter(static_cast<double>(heap) / 1024.0);
     state.counters["buffer_max_byte"] = benchmark::Counter(static_cast<double>(bufferMassimo(f, perMessaggio)));
     state.counters["storico_kib"] = benchmark::Counter(static_cast<double>(storico) * 2 / 1024.0);
+}
+
+// ---- Hostile shapes, by size -----------------------------------------------------------------------
+
+// One shape of hostile input through Collegamento::ricevi into a game, in reads of 64 KiB (or
+// cut after every CR); bytes_per_second gives the time per MiB, which must not grow with the size.
+void forma(benchmark::State &state, const FormeOstili::Forma &f)
+{
+    const std::string s = f.fai(static_cast<std::size_t>(state.range(0))) + FormeOstili::chiusura();
+    const QByteArray dati(s.data(), static_cast<qsizetype>(s.size()));
+    std::vector<QByteArray> letture;
+    if (f.tagliaDopoCr) {
+        qsizetype da = 0;
+        for (qsizetype cr = dati.indexOf('\r'); cr >= 0; cr = dati.indexOf('\r', cr + 1)) {
+            letture.push_back(dati.mid(da, cr + 1 - da));
+            da = cr + 1;
+        }
+        letture.push_back(dati.mid(da));
+    } else {
+        for (qsizetype da = 0; da < dati.size(); da += Lettura)
+            letture.push_back(dati.mid(da, Lettura));
+    }
+    const QTemporaryDir cartella;
+    const QString file = cartella.filePath(QStringLiteral("Zelto4.conf"));
+    bool inGioco = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto c = std::make_unique<Collegato>(file);
+        c->inGioco();
+        state.ResumeTiming();
+        for (const QByteArray &l : letture)
+            c->collegamento.ricevi(l);
+        state.PauseTiming();
+        inGioco = inGioco && c->stato.Stato == StatoGioco;
+        c.reset();
+        state.ResumeTiming();
+    }
+    if (!inGioco)
+        state.SkipWithError("the shape ended the game");
+    state.SetBytesProcessed(state.iterations() * dati.size());
+    state.counters["letture"] = benchmark::Counter(static_cast<double>(letture.size()));
 }
 
 // ---- Through a loopback socket, Winsock and Collegamento ----------------------------------------
@@ -414,6 +456,13 @@ int main(int argc, char **argv)
     registra("Socket/flood_bal_rifiutate", mosse, pariCheLegge)->UseManualTime();
     // A peer that asks for the card over and over and never reads the answers.
     registra("Socket/flood_inf_senza_leggere", schede, pariSordo)->UseManualTime();
+    for (const FormeOstili::Forma &f : FormeOstili::tutte())
+        benchmark::RegisterBenchmark((std::string("Forme/") + f.nome).c_str(),
+                                     [&f](benchmark::State &s) { forma(s, f); })
+            ->Arg(64 * 1024)
+            ->Arg(1024 * 1024)
+            ->Arg(8 * 1024 * 1024)
+            ->Unit(benchmark::kMillisecond);
     for (const Posizione &p : posizioni()) {
         const auto copia = std::make_shared<const Posizione>(p);
         benchmark::RegisterBenchmark((std::string("CercaQuattro/") + p.nome).c_str(),

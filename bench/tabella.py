@@ -102,6 +102,7 @@ if f.exists():
     # Of the repetitions, the fastest.
     famiglie = {}
     quattro = {}
+    forme = {}
     for b in dati["benchmarks"]:
         nome = b["name"]
         if b.get("run_type") != "iteration" or b.get("error_occurred"):
@@ -112,6 +113,12 @@ if f.exists():
                 quattro[chiave] = (b["cpu_time"], b["time_unit"])
             continue
         m = re.match(r"(.*)/(\d+)(/manual_time)?$", nome)
+        if m and nome.startswith("Forme/"):
+            per = forme.setdefault(m.group(1).split("/", 1)[1], {})
+            n = int(m.group(2))
+            if n not in per or b["bytes_per_second"] > per[n]:
+                per[n] = b["bytes_per_second"]
+            continue
         if m:
             per = famiglie.setdefault(m.group(1), {})
             n = int(m.group(2))
@@ -133,10 +140,39 @@ if f.exists():
                   f"| {crescita:.2f} | {grande.get('heap_kib', float('nan')):.0f} "
                   f"| {grande.get('storico_kib', 0):.0f} | {'-' if buffer is None else f'{buffer:.0f}'} |")
         print()
+    if forme:
+        print("### Hostile shapes of input, headless (ms per MiB through the receive path into a game; "
+              "reads of 64 KiB; fastest of 3 repetitions)\n")
+        print("| shape | 64 KiB | 1 MiB | 8 MiB | 8 MiB / 64 KiB |")
+        print("|---|---:|---:|---:|---:|")
+        for nome, per in forme.items():
+            ms = {n: 1000 * 1048576 / v for n, v in per.items()}
+            taglie = sorted(ms)
+            celle = " | ".join(f"{ms[n]:.2f}" for n in taglie)
+            print(f"| {nome} | {celle} | {ms[taglie[-1]] / ms[taglie[0]]:.2f} |")
+        print()
     if quattro:
         print("### CercaQuattro per call\n")
         print("| position | time |")
         print("|---|---:|")
         for nome, (t, unita) in quattro.items():
             print(f"| {nome} | {t:.1f} {unita} |")
+        print()
+
+# ---- Hostile shapes against the running program ----
+f = ris / "forme"
+if f.exists():
+    righe_forme = [(re.search(r"forma=(\S+)", r).group(1), campi(r)) for r in f.read_text().splitlines() if "forma=" in r]
+    ping = righe("ping")
+    if righe_forme:
+        mib = righe_forme[0][1]["byte"] / 1048576
+        print(f"### Hostile shapes against the running program ({mib:.0f} MiB each, then \"inf\"; "
+              f"the window pinged every 10 ms)\n")
+        print("| shape | sending took (ms) | \"inf\" answered after (ms) | longest wait for a ping (ms) |")
+        print("|---|---:|---:|---:|")
+        for nome, c in righe_forme:
+            attese = [p["attesa_ms"] if p["attesa_ms"] >= 0 else c["fine_ms"] - p["t_ms"]
+                      for p in ping if c["inizio_ms"] <= p["t_ms"] <= c["fine_ms"]]
+            piu_lunga = f"{max(attese):.1f}" if attese else "-"
+            print(f"| {nome} | {c['invio_ms']:.0f} | {c['risposta_ms']:.1f} | {piu_lunga} |")
         print()
