@@ -236,15 +236,16 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *byte, size_t n)
 {
-    // Past the reassembly limit a cut read may drop what a whole one keeps.
-    if (n < 2 || n > 60000)
+    if (n < 2)
         return 0;
     const auto modo = static_cast<Modo>(byte[0] % static_cast<int>(Modo::Numero));
     const QByteArray dati(reinterpret_cast<const char *>(byte + 2), static_cast<qsizetype>(n - 2));
 
     const QString intero = gioca(modo, dati, -1, false);
     const QString tagliato = gioca(modo, dati, byte[1], false);
-    if (intero != tagliato)
+    // Past the reassembly limit a cut read may drop what a whole one keeps; the invariants
+    // still hold, and the time limit still applies.
+    if (intero != tagliato && n <= 60000)
         fallisci("cut into reads, the peer's bytes act otherwise",
                  QStringLiteral("whole:\n%1\ncut:\n%2").arg(intero, tagliato));
     gioca(modo, dati, byte[1], true);
