@@ -4,7 +4,6 @@
 #include "app/StatoCondiviso.h"
 #include "net/Winsock.h"
 
-#include <limits>
 
 Collegamento::Collegamento(StatoCondiviso &stato, Impostazioni &impostazioni, Winsock &winsock,
                            quint16 portaAscolto, quint16 portaRemota, QObject *parent)
@@ -22,6 +21,9 @@ Collegamento::Collegamento(StatoCondiviso &stato, Impostazioni &impostazioni, Wi
     m_attesaSaluto.setSingleShot(true);
     m_attesaSaluto.setInterval(AttesaSalutoMs);
     connect(&m_attesaSaluto, &QTimer::timeout, this, &Collegamento::scadenzaSaluto);
+    m_accogli.setSingleShot(true);
+    m_accogli.setInterval(0);
+    connect(&m_accogli, &QTimer::timeout, this, &Collegamento::accogliInAttesa);
 }
 
 void Collegamento::setPezzi(const QString &rosso, const QString &oro)
@@ -69,11 +71,41 @@ void Collegamento::riarmaSeNonInAscolto()
 
 int Collegamento::nuovoElemento()
 {
-    ++m_stato.IndiceSock;
-    m_winsock.Load(m_stato.IndiceSock);
-    m_winsock.setLocalPort(m_stato.IndiceSock, 0);
-    m_ricevitore.svuota();
-    return m_stato.IndiceSock;
+    // A new element for each link. Element numbers are 16-bit: past the last one the numbers
+    // of elements that are gone come round again, so calls never run out of them.
+    int n = m_stato.IndiceSock;
+    for (int giri = 0; giri < UltimoElemento; ++giri) {
+        n = n >= UltimoElemento ? 1 : n + 1;
+        if (m_winsock.esiste(n))
+            continue;
+        m_stato.IndiceSock = static_cast<qint16>(n);
+        m_winsock.Load(n);
+        m_winsock.setLocalPort(n, 0);
+        m_ricevitore.svuota();
+        m_handshake = Handshake::AttesaSaluto;
+        return n;
+    }
+    return -1;
+}
+
+void Collegamento::inattivo()
+{
+    m_stato.Stato = StatoInattivo;
+    // A caller that waited while a silent one held the line comes in now.
+    if (!m_richiesteInAttesa.empty())
+        m_accogli.start();
+}
+
+void Collegamento::accogliInAttesa()
+{
+    while (!m_richiesteInAttesa.empty() && m_stato.Stato == StatoInattivo && !m_stato.Chiamante) {
+        const quint64 id = m_richiesteInAttesa.front();
+        m_richiesteInAttesa.pop_front();
+        if (m_winsock.richiestaPendente(id)) {
+            richiesta(0, id);
+            return;
+        }
+    }
 }
 
 void Collegamento::chiudiCorrente()
@@ -96,13 +128,21 @@ void Collegamento::richiesta(int indice, quint64 id)
 {
     if (indice != 0)
         return;
+    // Someone connected and has not greeted yet: the next caller waits its turn, so a caller
+    // that never greets cannot keep the real ones out.
+    if (m_stato.Stato == StatoHandshake && !m_stato.Chiamante && m_handshake == Handshake::AttesaSaluto) {
+        m_richiesteInAttesa.push_back(id);
+        while (m_richiesteInAttesa.size() > static_cast<size_t>(Winsock::MaxRichiestePendenti))
+            m_richiesteInAttesa.pop_front();
+        return;
+    }
     // A call or a game is already on: a further caller would take the link over from the
     // player, so it is turned away.
-    if (m_stato.Stato != StatoInattivo || m_stato.IndiceSock == std::numeric_limits<qint16>::max()) {
+    const int nuovo = m_stato.Stato == StatoInattivo ? nuovoElemento() : -1;
+    if (nuovo < 0) {
         m_winsock.RifiutaRichiesta(id);
         return;
     }
-    const int nuovo = nuovoElemento();
     m_winsock.Accept(nuovo, id);
     m_stato.Chiamante = false;
     m_stato.Stato = StatoHandshake;
@@ -113,10 +153,10 @@ void Collegamento::richiesta(int indice, quint64 id)
 
 void Collegamento::scadenzaSaluto()
 {
-    if (m_stato.Stato != StatoHandshake || m_stato.Chiamante)
+    if (m_stato.Stato != StatoHandshake || m_stato.Chiamante || m_handshake == Handshake::Salutato)
         return;
-    m_stato.Stato = StatoInattivo;
     chiudiCorrente();
+    inattivo();
 }
 
 void Collegamento::connesso(int indice)
@@ -170,19 +210,29 @@ void Collegamento::elabora()
 
 void Collegamento::handshakeChiamato(const QByteArray &testo)
 {
+    // A caller greets once and may then withdraw once; what it says beyond that is ignored, so
+    // a burst of greetings rings once.
+    if (m_handshake == Handshake::Ritirato)
+        return;
     const Protocollo::LetturaChiamato lettura = Protocollo::leggiChiamato(testo);
+    if (m_handshake == Handshake::Salutato && lettura.esito != Protocollo::EsitoChiamato::Ritiro)
+        return;
     switch (lettura.esito) {
     case Protocollo::EsitoChiamato::NessunSaluto:
         m_attesaSaluto.stop();
-        m_stato.Stato = StatoInattivo;
         chiudiCorrente();
+        inattivo();
         return;
     case Protocollo::EsitoChiamato::Ritiro:
+        // A caller that withdrew hangs up at once; one that stays is dropped like a silent one.
+        m_attesaSaluto.start();
+        m_handshake = Handshake::Ritirato;
         m_stato.NomeAvv = lettura.nome;
         emit chiamataRitirata();
         return;
     case Protocollo::EsitoChiamato::Saluto:
         m_attesaSaluto.stop();
+        m_handshake = Handshake::Salutato;
         m_stato.NomeAvv = lettura.nome;
         emit chiamataRitirata();
         if (m_stato.rispostaAutomatica()) {
@@ -196,8 +246,12 @@ void Collegamento::handshakeChiamato(const QByteArray &testo)
 
 void Collegamento::handshakeChiamante(const QByteArray &testo)
 {
+    // A callee answers once.
+    if (m_handshake == Handshake::Risposto)
+        return;
     const Protocollo::LetturaChiamante lettura = Protocollo::leggiChiamante(testo);
     if (lettura.esito == Protocollo::EsitoChiamante::Rifiuto) {
+        m_handshake = Handshake::Risposto;
         emit rifiutato();
         return;
     }
@@ -245,7 +299,7 @@ void Collegamento::chiuso(int indice)
         emit collegamentoChiuso();
         return;
     }
-    m_stato.Stato = StatoInattivo;
+    inattivo();
 }
 
 void Collegamento::notiziaChiusa()
@@ -260,19 +314,20 @@ void Collegamento::termina()
     chiudiCorrente();
 }
 
-void Collegamento::chiama(const QString &indirizzo)
+bool Collegamento::chiama(const QString &indirizzo)
 {
-    // Element numbers are 16-bit; past the last one no further call can be placed.
-    if (m_stato.IndiceSock == std::numeric_limits<qint16>::max())
-        return;
     if (m_winsock.State(0) != Winsock::StatoChiuso)
         m_winsock.Close(0);
+    m_richiesteInAttesa.clear();
     m_stato.Stato = StatoInattivo;
     m_stato.Chiamante = true;
     const int nuovo = nuovoElemento();
+    if (nuovo < 0)
+        return false;
     m_winsock.setRemotePort(nuovo, m_portaRemota);
     m_winsock.setRemoteHost(nuovo, indirizzo);
     m_winsock.Connect(nuovo);
+    return true;
 }
 
 void Collegamento::abbandonaChiamata()
@@ -290,10 +345,11 @@ void Collegamento::abbandonaChiamata()
 bool Collegamento::accetta()
 {
     if (!correnteConnesso()) {
-        m_stato.Stato = StatoInattivo;
+        inattivo();
         return false;
     }
     m_stato.Stato = StatoGioco;
+    m_richiesteInAttesa.clear();
     if (m_winsock.State(0) != Winsock::StatoChiuso)
         m_winsock.Close(0);
     invia(Protocollo::accetta(m_stato.Nomignolo));
@@ -306,9 +362,9 @@ bool Collegamento::accetta()
 
 void Collegamento::rifiuta()
 {
-    m_stato.Stato = StatoInattivo;
     if (correnteConnesso()) {
         invia(Protocollo::rifiuta());
         m_winsock.Close(m_stato.IndiceSock);
     }
+    inattivo();
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTimer>
 #include <array>
+#include <deque>
 
 class Impostazioni;
 class Winsock;
@@ -38,17 +39,19 @@ public:
     // The link-closed notice was dismissed.
     void notiziaChiusa();
 
-    // Outgoing call to an address; the dialog has checked it.
-    void chiama(const QString &indirizzo);
+    // Outgoing call to an address; the dialog has checked it. False when it cannot be placed.
+    bool chiama(const QString &indirizzo);
     // The call dialog gives up (cancel or timeout): withdrawal when connected, else abort.
     void abbandonaChiamata();
     // The incoming-call dialog: accept returns false when the caller has already gone.
     bool accetta();
     void rifiuta();
 
-    // A caller that connects and never greets is dropped after this long, so it cannot keep
-    // every other call out.
-    static constexpr int AttesaSalutoMs = 30000;
+    // A caller that connects and never greets (or withdraws and stays) is dropped after this
+    // long; a real caller greets as soon as it is connected. Callers that come meanwhile wait.
+    static constexpr int AttesaSalutoMs = 5000;
+    // Element numbers are 16-bit.
+    static constexpr int UltimoElemento = 32767;
     // An "inf" is answered only while less than this waits to leave: a peer that asks and
     // never reads would otherwise make us hold its answers without end.
     static constexpr qint64 LimiteRisposte = 64 * 1024;
@@ -92,7 +95,9 @@ private:
     void messaggio(const Ricevitore::Messaggio &m);
     void ascolta();
     void chiudiCorrente();
-    int nuovoElemento();
+    int nuovoElemento(); // -1 when every number is taken
+    void inattivo();
+    void accogliInAttesa();
 
     StatoCondiviso &m_stato;
     Impostazioni &m_impostazioni;
@@ -102,6 +107,11 @@ private:
     QString m_rosso;
     QString m_oro;
     Ricevitore m_ricevitore;
+    // How far the handshake of the current link has gone.
+    enum class Handshake { AttesaSaluto, Salutato, Ritirato, Risposto };
+    Handshake m_handshake = Handshake::AttesaSaluto;
     QTimer m_attesaSaluto;
+    std::deque<quint64> m_richiesteInAttesa; // callers waiting for a silent one to be dropped
+    QTimer m_accogli;
     bool m_avvisato = false;
 };

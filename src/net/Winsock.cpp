@@ -187,6 +187,12 @@ void Winsock::scartaRichiesta(quint64 id)
 
 void Winsock::RifiutaRichiesta(quint64 idRichiesta) { scartaRichiesta(idRichiesta); }
 
+bool Winsock::richiestaPendente(quint64 idRichiesta) const
+{
+    const auto it = m_pendenti.find(idRichiesta);
+    return it != m_pendenti.end() && it->second && it->second->state() == QAbstractSocket::ConnectedState;
+}
+
 void Winsock::Accept(int indice, quint64 idRichiesta)
 {
     Elemento *e = indice > 0 ? elemento(indice) : nullptr;

@@ -88,6 +88,8 @@ public:
     void Accept(int indice, quint64 idRichiesta);
     // Turns a pending request away (its connection is closed). Unknown ids: no-op.
     void RifiutaRichiesta(quint64 idRichiesta);
+    // Whether a request still waits for Accept, its caller still connected.
+    bool richiestaPendente(quint64 idRichiesta) const;
     // Connects element indice to RemoteHost:RemotePort; success raises ConnectEvent. Failure is
     // silent (the element is released). No-op unless the element is loaded and closed.
     void Connect(int indice);

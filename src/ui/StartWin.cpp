@@ -69,7 +69,13 @@ StartWin::StartWin(StatoCondiviso &stato, Impostazioni &impostazioni, Partita &p
     impostaAltezza(AltezzaTavola);
 }
 
-StartWin::~StartWin() = default;
+StartWin::~StartWin()
+{
+    // The windows still open die with this one, after its members: they must not reach back.
+    for (const auto &f : std::as_const(m_finestre))
+        if (f)
+            f->disconnect(this);
+}
 
 void StartWin::creaTavola(QWidget *centro)
 {
@@ -355,8 +361,14 @@ void StartWin::impostaAltezza(int twips)
 
 void StartWin::registra(QWidget *finestra)
 {
-    m_finestre.removeIf([](const QPointer<QWidget> &f) { return f.isNull(); });
     m_finestre.append(finestra);
+    // A window closed for good leaves the list at once, not when it is deleted later.
+    const auto togli = [this, finestra] {
+        m_finestre.removeIf([finestra](const QPointer<QWidget> &f) { return f.isNull() || f.data() == finestra; });
+    };
+    connect(finestra, &QObject::destroyed, this, togli);
+    if (auto *dialogo = qobject_cast<QDialog *>(finestra))
+        connect(dialogo, &QDialog::finished, this, togli);
 }
 
 void StartWin::MostraTavola(bool on)
@@ -438,8 +450,9 @@ void StartWin::closeEvent(QCloseEvent *evento)
 {
     m_stato.InChiusura = QStringLiteral("close");
     m_pezzi.elimina();
-    for (auto i = m_finestre.size() - 1; i >= 0; --i)
-        if (QWidget *f = m_finestre.at(i))
+    const auto finestre = m_finestre; // each window leaves the list as it closes
+    for (auto i = finestre.size() - 1; i >= 0; --i)
+        if (QWidget *f = finestre.at(i))
             f->close();
     m_suoni.FermaSuono();
     evento->accept();

@@ -175,7 +175,11 @@ void frmIP::parti()
     if (indirizzo.size() <= 3 || indirizzo == QLatin1String("127.0.0.1")
         || indirizzo == QLatin1String("localhost"))
         return;
-    m_collegamento.chiama(indirizzo);
+    // A call that cannot be placed says so at once, not after the wait.
+    if (!m_collegamento.chiama(indirizzo)) {
+        nessunaRisposta();
+        return;
+    }
     SetStatus(QStringLiteral(" "));
     TimerPrg->start();
     txtIP->setReadOnly(true);
@@ -188,6 +192,11 @@ void frmIP::tickPrg()
         prgStatus->setValue(prgStatus->value() + 1);
         return;
     }
+    nessunaRisposta();
+}
+
+void frmIP::nessunaRisposta()
+{
     TimerPrg->stop();
     SetStatus(testo(30));
     m_collegamento.abbandonaChiamata();

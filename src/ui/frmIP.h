@@ -45,6 +45,7 @@ protected:
 
 private:
     void parti();
+    void nessunaRisposta();
     void annulla();
     void statoCambiato();
     void chiusura();

@@ -8,6 +8,7 @@
 #include "ui/StartWin.h"
 #include "ui/frmInfoAvv.h"
 #include "ui/frmLink.h"
+#include "ui/frmRequest.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -172,6 +173,7 @@ private slots:
     void formeOstili_data();
     void formeOstili();
     void schedeInFila();
+    void salutiARaffica();
 };
 
 void TestOstile::tavolaDopoIlFlusso_data()
@@ -392,6 +394,25 @@ void TestOstile::schedeInFila()
     QCOMPARE(a->app->finestra()->findChildren<frmInfoAvv *>().size(), 1);
     QCOMPARE(a->app->finestra()->aperta<frmInfoAvv>()->findChild<QLineEdit *>(QStringLiteral("txtNome"))->text(),
              QStringLiteral("Terza"));
+}
+
+void TestOstile::salutiARaffica()
+{
+    // A burst of greetings on one connection rings once, and the dialog it closed is gone from
+    // the windows at once.
+    auto a = std::make_unique<Copia>(QStringLiteral("Anna"),
+                                     QList<std::pair<QString, QString>>{{QStringLiteral("AutRisp"), QStringLiteral("0")}});
+    a->app->Main();
+    Peer p(porta(*a));
+    QVERIFY(p.connesso());
+    p.s.write(Protocollo::saluto(QStringLiteral("Bea")).repeated(4096));
+    StartWin *w = a->app->finestra();
+    QTRY_VERIFY_WITH_TIMEOUT(w->aperta<frmRequest>(), Attesa);
+    QTRY_COMPARE_WITH_TIMEOUT(a->app->stato().IndiceSock, qint16(1), Attesa);
+    QTest::qWait(100);
+    QCOMPARE(w->findChildren<frmRequest *>().size(), 1);
+    p.s.write(Protocollo::ritiro());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->aperta<frmRequest>(), Attesa);
 }
 
 QTEST_MAIN(TestOstile)
