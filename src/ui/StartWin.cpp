@@ -101,9 +101,7 @@ void StartWin::creaTavola(QWidget *centro)
     }
 
     lblPari = etichetta(centro, "lblPari", twRect(1200, 2235, 4470, 1080));
-    QFont pari = Aspetto::sansSerif(48);
-    pari.setFamily(QStringLiteral("DejaVu Sans Condensed"));
-    lblPari->setFont(pari);
+    lblPari->setFont(Aspetto::sansSerifStretto(48));
     Aspetto::colora(lblPari, Qt::transparent, QColor(0xFF, 0xDA, 0xB9));
     lblPari->hide();
 }
@@ -115,6 +113,7 @@ void StartWin::creaColonnaDestra(QWidget *centro)
     lblRound = etichetta(centro, "lblRound", twRect(7110, 315, 585, 195));
     lblRound->setText(QStringLiteral("ROUND"));
     lblRound->setFont(Aspetto::sansSerif(7.5, true));
+    Aspetto::adatta({lblRound});
     Aspetto::colora(lblRound, Qt::transparent, arancioChiaro);
 
     lblNumPartita = etichetta(centro, "lblNumPartita", twRect(7018, 540, 735, 495));
@@ -153,6 +152,7 @@ void StartWin::creaColonnaDestra(QWidget *centro)
     cmdContinua->setGeometry(twRect(6915, 4485, 975, 495));
     cmdContinua->setText(QStringLiteral("Continua ---->"));
     cmdContinua->setFont(Aspetto::sansSerif(9.75));
+    Aspetto::adatta({cmdContinua});
     connect(cmdContinua, &QAbstractButton::clicked, this, [this] { m_partita.premiContinua(); });
 
     for (QWidget *w : {static_cast<QWidget *>(lblRound), static_cast<QWidget *>(lblNumPartita),
@@ -341,6 +341,7 @@ void StartWin::ApplicaLingua()
     mnuVisualizza->setTitle(TestoRisorsa(15, l));
     mnuGuida->setTitle(TestoRisorsa(23, l));
     lblPari->setText(l == 0 ? QStringLiteral("Pareggio!") : QStringLiteral("Draw!"));
+    Aspetto::adatta({lblPari});
     nominaControlli();
 }
 
