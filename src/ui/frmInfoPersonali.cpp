@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextCursor>
 
 namespace {
@@ -103,6 +104,13 @@ void frmInfoPersonali::primaEsecuzione()
     m_cmdAnnulla->hide();
     m_cmdOk->move(tw(1750), m_cmdOk->y());
     m_cmdOk->setText(QStringLiteral("Fine"));
+    // The main window it belongs to is not placed yet: like the language chooser before it,
+    // it stands in the middle of the screen.
+    if (const QScreen *schermo = screen()) {
+        QRect r = frameGeometry();
+        r.moveCenter(schermo->availableGeometry().center());
+        move(r.topLeft());
+    }
 }
 
 void frmInfoPersonali::ok()
