@@ -113,7 +113,6 @@ void StartWin::creaColonnaDestra(QWidget *centro)
     lblRound = etichetta(centro, "lblRound", twRect(7110, 315, 585, 195));
     lblRound->setText(QStringLiteral("ROUND"));
     lblRound->setFont(Aspetto::sansSerif(7.5, true));
-    Aspetto::adatta({lblRound});
     Aspetto::colora(lblRound, Qt::transparent, arancioChiaro);
 
     lblNumPartita = etichetta(centro, "lblNumPartita", twRect(7018, 540, 735, 495));
@@ -152,7 +151,6 @@ void StartWin::creaColonnaDestra(QWidget *centro)
     cmdContinua->setGeometry(twRect(6915, 4485, 975, 495));
     cmdContinua->setText(QStringLiteral("Continua ---->"));
     cmdContinua->setFont(Aspetto::sansSerif(9.75));
-    Aspetto::adatta({cmdContinua});
     connect(cmdContinua, &QAbstractButton::clicked, this, [this] { m_partita.premiContinua(); });
 
     for (QWidget *w : {static_cast<QWidget *>(lblRound), static_cast<QWidget *>(lblNumPartita),
@@ -204,6 +202,16 @@ void StartWin::preparaGioco()
     connect(m_frmChat, &frmChat::nascosta, this, [this] { mnuVisualizzaChat->setChecked(false); });
     collegaInputChat();
     nominaChat();
+    adattaTesti();
+}
+
+// Only a game shows these texts, and measuring them loads faces and sizes of the fonts that
+// the title screen does not need.
+void StartWin::adattaTesti()
+{
+    for (QWidget *testo : {static_cast<QWidget *>(lblRound), static_cast<QWidget *>(lblPari),
+                           static_cast<QWidget *>(cmdContinua)})
+        Aspetto::adatta({testo});
 }
 
 void StartWin::creaMenu()
@@ -341,7 +349,8 @@ void StartWin::ApplicaLingua()
     mnuVisualizza->setTitle(TestoRisorsa(15, l));
     mnuGuida->setTitle(TestoRisorsa(23, l));
     lblPari->setText(l == 0 ? QStringLiteral("Pareggio!") : QStringLiteral("Draw!"));
-    Aspetto::adatta({lblPari});
+    if (txtChat)
+        adattaTesti();
     nominaControlli();
 }
 
