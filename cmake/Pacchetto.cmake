@@ -48,9 +48,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The Qt libraries come from dpkg-shlibdeps (Qt Multimedia through the module); these are what the program loads or runs otherwise:
-# setcap for the postinst, GStreamer's base plugins for the sounds, and a sound server's sink.
+# setcap for the postinst, GStreamer's base plugins for the sounds, a sound server's sink, and the
+# fonts the windows are laid out for (DejaVu Sans and its condensed face).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcap2-bin, gstreamer1.0-plugins-base")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcap2-bin, gstreamer1.0-plugins-base, fonts-dejavu-core, fonts-dejavu-extra")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-plugins-good")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${pacchetto_generati}/postinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

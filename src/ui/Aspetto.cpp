@@ -1,10 +1,56 @@
 #include "ui/Aspetto.h"
 
+#include "ui/PulsanteGrafico.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTimer>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyleOption>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+const QString Stretto = QStringLiteral("DejaVu Sans Condensed");
+// Below this a text is no longer worth reading: it is left to overflow.
+constexpr qreal PuntiMinimi = 6;
+
+// Whether the control's text fits it in the font: a label's within its contents (wrapped when
+// it wraps), a push button's with the margins its style draws around it, a graphical
+// button's wrapped within its caption's room.
+bool entra(const QWidget *c, const QFont &font)
+{
+    const QFontMetrics fm(font);
+    if (const auto *l = qobject_cast<const QLabel *>(c)) {
+        const int m = l->margin();
+        const QRect spazio = l->contentsRect().adjusted(m, m, -m, -m);
+        const int bandiere = int(l->alignment()) | (l->wordWrap() ? Qt::TextWordWrap : 0);
+        const QSize serve = fm.boundingRect(QRect(0, 0, spazio.width(), 1 << 20), bandiere, l->text()).size();
+        return serve.width() <= spazio.width() && serve.height() <= spazio.height();
+    }
+    if (const auto *b = qobject_cast<const QPushButton *>(c)) {
+        QStyleOptionButton o;
+        o.initFrom(b);
+        const QStyle *stile = b->style();
+        int attorno = stile->pixelMetric(QStyle::PM_ButtonMargin, &o, b)
+            + 2 * stile->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, b);
+        if (b->autoDefault())
+            attorno += 2 * stile->pixelMetric(QStyle::PM_ButtonDefaultIndicator, &o, b);
+        const QSize serve = fm.size(Qt::TextShowMnemonic, b->text()) + QSize(attorno, attorno);
+        return serve.width() <= b->width() && serve.height() <= b->height();
+    }
+    if (const auto *g = qobject_cast<const PulsanteGrafico *>(c)) {
+        const QRect spazio = g->spazioTesto();
+        const QSize serve = fm.boundingRect(spazio, Qt::AlignCenter | Qt::TextWordWrap, g->text()).size();
+        return serve.width() <= spazio.width() && serve.height() <= spazio.height();
+    }
+    return true;
+}
+} // namespace
 
 QFont Aspetto::sansSerif(qreal punti, bool grassetto)
 {
@@ -12,6 +58,46 @@ QFont Aspetto::sansSerif(qreal punti, bool grassetto)
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(punti);
     f.setBold(grassetto);
+    return f;
+}
+
+QFont Aspetto::sansSerifStretto(qreal punti, bool grassetto)
+{
+    QFont f = sansSerif(punti, grassetto);
+    f.setFamily(Stretto);
+    return f;
+}
+
+void Aspetto::adatta(const QList<QWidget *> &controlli)
+{
+    if (controlli.isEmpty())
+        return;
+    const auto entrano = [&](const QFont &f) {
+        return std::all_of(controlli.begin(), controlli.end(), [&](const QWidget *c) { return entra(c, f); });
+    };
+    const QFont proprio = controlli.first()->font();
+    if (proprio.pointSizeF() <= 0 || entrano(proprio))
+        return;
+    // When nothing fits, the last try, the smallest narrow one, is the nearest miss.
+    QFont scelto = proprio;
+    for (qreal punti = proprio.pointSizeF(); punti >= PuntiMinimi; punti -= 0.25) {
+        QFont f = proprio;
+        f.setPointSizeF(punti);
+        QFont stretto = f;
+        stretto.setFamily(Stretto);
+        scelto = entrano(f) ? f : stretto;
+        if (entrano(scelto))
+            break;
+    }
+    for (QWidget *c : controlli)
+        c->setFont(scelto);
+}
+
+QFont Aspetto::fisso(qreal punti, qreal passo)
+{
+    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    f.setPointSizeF(punti);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, passo - QFontMetricsF(f).horizontalAdvance(QLatin1Char('0')));
     return f;
 }
 

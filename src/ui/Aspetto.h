@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QString>
 
 class QLabel;
@@ -17,6 +18,13 @@ namespace Aspetto {
 // A plain-text label (peer text must never render as markup), named for tests and screen readers.
 QLabel *etichetta(QWidget *genitore, const char *nome, const QString &testo, const QRect &dove);
 QFont sansSerif(qreal punti, bool grassetto = false);
+// Its narrower face, for texts the regular one makes too wide.
+QFont sansSerifStretto(qreal punti, bool grassetto = false);
+// Gives the labels and buttons one font, the largest that lets each of their texts fit: their
+// own, else a quarter point smaller at a time, at each size their own face before the narrower.
+void adatta(const QList<QWidget *> &controlli);
+// The system's fixed-pitch font at `punti`, spaced to `passo` pixels a character.
+QFont fisso(qreal punti, qreal passo);
 // Background colour (transparent: none), text colour and a one-pixel border of a label.
 void colora(QLabel *l, const QColor &sfondo, const QColor &testo = Qt::black, bool bordo = false);
 void trascrizione(QPlainTextEdit *box);

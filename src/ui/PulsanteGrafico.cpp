@@ -29,6 +29,6 @@ void PulsanteGrafico::paintEvent(QPaintEvent *)
         style()->drawControl(QStyle::CE_PushButtonBevel, &opzione, &p, this);
         // A caption wider than the button wraps, as classic graphical buttons did.
         p.setPen(palette().color(QPalette::ButtonText));
-        p.drawText(rect().adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWordWrap, text());
+        p.drawText(spazioTesto(), Qt::AlignCenter | Qt::TextWordWrap, text());
     }
 }

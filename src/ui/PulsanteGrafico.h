@@ -11,6 +11,8 @@ public:
     explicit PulsanteGrafico(QWidget *parent = nullptr);
     void setImmagini(const QPixmap &faccia, const QPixmap &premuta);
     QSize sizeHint() const override { return size(); }
+    // Where the caption wraps when there is no picture.
+    QRect spazioTesto() const { return rect().adjusted(2, 2, -2, -2); }
 
 protected:
     void paintEvent(QPaintEvent *) override;

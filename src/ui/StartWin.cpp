@@ -107,9 +107,7 @@ void StartWin::creaTavola(QWidget *centro)
     }
 
     lblPari = etichetta(centro, "lblPari", twRect(1200, 2235, 4470, 1080));
-    QFont pari = Aspetto::sansSerif(48);
-    pari.setFamily(QStringLiteral("DejaVu Sans Condensed"));
-    lblPari->setFont(pari);
+    lblPari->setFont(Aspetto::sansSerifStretto(48));
     Aspetto::colora(lblPari, Qt::transparent, QColor(0xFF, 0xDA, 0xB9));
     lblPari->hide();
 }
@@ -210,6 +208,16 @@ void StartWin::preparaGioco()
     connect(m_frmChat, &frmChat::nascosta, this, [this] { mnuVisualizzaChat->setChecked(false); });
     collegaInputChat();
     nominaChat();
+    adattaTesti();
+}
+
+// Only a game shows these texts, and measuring them loads faces and sizes of the fonts that
+// the title screen does not need.
+void StartWin::adattaTesti()
+{
+    for (QWidget *testo : {static_cast<QWidget *>(lblRound), static_cast<QWidget *>(lblPari),
+                           static_cast<QWidget *>(cmdContinua)})
+        Aspetto::adatta({testo});
 }
 
 void StartWin::creaMenu()
@@ -347,6 +355,8 @@ void StartWin::ApplicaLingua()
     mnuVisualizza->setTitle(TestoRisorsa(15, l));
     mnuGuida->setTitle(TestoRisorsa(23, l));
     lblPari->setText(l == 0 ? QStringLiteral("Pareggio!") : QStringLiteral("Draw!"));
+    if (txtChat)
+        adattaTesti();
     nominaControlli();
 }
 

@@ -119,6 +119,7 @@ private:
     void creaColonnaDestra(QWidget *centro);
     void creaStriscia(QWidget *centro);
     void preparaGioco();
+    void adattaTesti();
     void creaMenu();
     void collegaPartita();
     void aggiornaVista();

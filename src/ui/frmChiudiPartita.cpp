@@ -32,6 +32,9 @@ frmChiudiPartita::frmChiudiPartita(const StatoCondiviso &stato, QWidget *parent)
     auto *cmdNo = new QPushButton(QStringLiteral("&No"), this);
     cmdNo->setObjectName(QStringLiteral("cmdNo"));
     cmdNo->setGeometry(twRect(2400, 855, 1200, 420));
+    // A question that ends the game: Enter keeps it going.
+    cmdNo->setDefault(true);
+    cmdNo->setFocus();
 
     connect(cmdChiudi, &QPushButton::clicked, this, &frmChiudiPartita::si);
     connect(cmdNo, &QPushButton::clicked, this, &QDialog::reject);

@@ -181,6 +181,7 @@ frmGuida::frmGuida(const StatoCondiviso &stato, QWidget *parent)
     // Captions follow the language of the moment the window opens, and then stay.
     const int lingua = m_stato.Linguaggio == 0 ? 0 : 1;
     auto *gruppo = new QButtonGroup(this);
+    QList<QWidget *> selettori;
     for (int i = 0; i < 4; ++i) {
         auto *opt = new QPushButton(QString::fromUtf8(didascalie[lingua][i]), this);
         opt->setObjectName(QString::fromLatin1(nomiSelettori[i]));
@@ -188,7 +189,10 @@ frmGuida::frmGuida(const StatoCondiviso &stato, QWidget *parent)
         opt->setAutoDefault(false);
         opt->setGeometry(twRect(i * 1215, 0, 1215, 375));
         gruppo->addButton(opt, i);
+        selettori << opt;
     }
+    // The four look alike: all narrower if one caption needs it.
+    Aspetto::adatta(selettori);
     gruppo->button(Intro)->setChecked(true);
 
     m_txtGuida = new QPlainTextEdit(this);

@@ -39,15 +39,18 @@ frmInfoAvv::frmInfoAvv(const StatoCondiviso &stato, const QStringList &campi, QW
     lblTopic->setFont(Aspetto::sansSerif(12, true));
     lblTopic->setGeometry(twRect(120, 120, 4560, 375));
 
-    Aspetto::etichetta(this, "lblNome", TestoRisorsa(44, lingua), twRect(120, 630, 1380, 255));
+    auto *lblNome = Aspetto::etichetta(this, "lblNome", TestoRisorsa(44, lingua), twRect(120, 630, 1380, 255));
     m_txtNome = casella(this, "txtNome", twRect(1560, 600, 3120, 300));
-    Aspetto::etichetta(this, "lblNomignolo", QStringLiteral("Nickname:"), twRect(120, 990, 1380, 255));
+    auto *lblNomignolo = Aspetto::etichetta(this, "lblNomignolo", QStringLiteral("Nickname:"), twRect(120, 990, 1380, 255));
     auto *txtNomignolo = casella(this, "txtNomignolo", twRect(1560, 960, 1500, 300));
-    Aspetto::etichetta(this, "lblEta", TestoRisorsa(46, lingua), twRect(120, 1350, 1380, 255));
+    auto *lblEta = Aspetto::etichetta(this, "lblEta", TestoRisorsa(46, lingua), twRect(120, 1350, 1380, 255));
     m_txtEta = casella(this, "txtEta", twRect(1560, 1320, 600, 300));
-    Aspetto::etichetta(this, "lblEmail", TestoRisorsa(48, lingua), twRect(120, 1710, 1380, 255));
+    auto *lblEmail = Aspetto::etichetta(this, "lblEmail", TestoRisorsa(48, lingua), twRect(120, 1710, 1380, 255));
     m_txtEmail = casella(this, "txtEmail", twRect(1560, 1680, 3120, 300));
-    Aspetto::etichetta(this, "lblDescrizione", TestoRisorsa(50, lingua), twRect(120, 2070, 1380, 255));
+    auto *lblDescrizione =
+        Aspetto::etichetta(this, "lblDescrizione", TestoRisorsa(50, lingua), twRect(120, 2070, 1380, 255));
+    // The column of field names keeps one face.
+    Aspetto::adatta({lblNome, lblNomignolo, lblEta, lblEmail, lblDescrizione});
     m_txtDescrizione = new QPlainTextEdit(this);
     m_txtDescrizione->setObjectName(QStringLiteral("txtDescrizione"));
     m_txtDescrizione->setReadOnly(true);

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextCursor>
 
 namespace {
@@ -52,19 +53,22 @@ frmInfoPersonali::frmInfoPersonali(StatoCondiviso &stato, Impostazioni &impostaz
     auto *lblTopic = Aspetto::etichetta(this, "lblTopic", TestoRisorsa(42, lingua), twRect(120, 120, 4560, 375));
     lblTopic->setFont(Aspetto::sansSerif(12, true));
 
-    Aspetto::etichetta(this, "lblNome", TestoRisorsa(44, lingua), twRect(120, 630, 1380, 255));
+    auto *lblNome = Aspetto::etichetta(this, "lblNome", TestoRisorsa(44, lingua), twRect(120, 630, 1380, 255));
     m_txtNome = casella(this, "txtNome", 31, twRect(1560, 600, 3120, 300));
-    Aspetto::etichetta(this, "lblNickname", QStringLiteral("Nickname:"), twRect(120, 990, 1380, 255));
+    auto *lblNickname = Aspetto::etichetta(this, "lblNickname", QStringLiteral("Nickname:"), twRect(120, 990, 1380, 255));
     m_txtNomignolo = casella(this, "txtNomignolo", 11, twRect(1560, 960, 1500, 300));
     auto *label3 = Aspetto::etichetta(this, "Label3", TestoRisorsa(52, lingua), twRect(3120, 990, 1560, 255));
     QPalette verde = label3->palette();
     verde.setColor(QPalette::WindowText, QColor(0x00, 0xC0, 0x00));
     label3->setPalette(verde);
-    Aspetto::etichetta(this, "lblEta", TestoRisorsa(46, lingua), twRect(120, 1350, 1380, 255));
+    auto *lblEta = Aspetto::etichetta(this, "lblEta", TestoRisorsa(46, lingua), twRect(120, 1350, 1380, 255));
     m_txtEta = casella(this, "txtEta", 3, twRect(1560, 1320, 600, 300));
-    Aspetto::etichetta(this, "lblEmail", TestoRisorsa(48, lingua), twRect(120, 1710, 1380, 255));
+    auto *lblEmail = Aspetto::etichetta(this, "lblEmail", TestoRisorsa(48, lingua), twRect(120, 1710, 1380, 255));
     m_txtEmail = casella(this, "txtEmail", 31, twRect(1560, 1680, 3120, 300));
-    Aspetto::etichetta(this, "lblDescrizione", TestoRisorsa(50, lingua), twRect(120, 2070, 1380, 255));
+    auto *lblDescrizione =
+        Aspetto::etichetta(this, "lblDescrizione", TestoRisorsa(50, lingua), twRect(120, 2070, 1380, 255));
+    // The column of field names keeps one face.
+    Aspetto::adatta({lblNome, lblNickname, lblEta, lblEmail, lblDescrizione});
     m_txtDescrizione = new QPlainTextEdit(this);
     m_txtDescrizione->setObjectName(QStringLiteral("txtDescrizione"));
     m_txtDescrizione->setGeometry(twRect(1560, 2040, 3120, 1050));
@@ -100,6 +104,13 @@ void frmInfoPersonali::primaEsecuzione()
     m_cmdAnnulla->hide();
     m_cmdOk->move(tw(1750), m_cmdOk->y());
     m_cmdOk->setText(QStringLiteral("Fine"));
+    // The main window it belongs to is not placed yet: like the language chooser before it,
+    // it stands in the middle of the screen.
+    if (const QScreen *schermo = screen()) {
+        QRect r = frameGeometry();
+        r.moveCenter(schermo->availableGeometry().center());
+        move(r.topLeft());
+    }
 }
 
 void frmInfoPersonali::ok()

@@ -20,7 +20,7 @@ public:
     // Refuses only the empty text, one space and two spaces; all else is kept as typed.
     static bool NomignoloValido(const QString &nomignolo);
 
-    // The first-run face: no Cancel, and OK reads "Fine". Call before showing.
+    // The first-run face: no Cancel, OK reads "Fine", centred on the screen. Call before showing.
     void primaEsecuzione();
 
     // The nickname warning while it is on screen, else null.

@@ -15,6 +15,7 @@ frmLink::frmLink(const StatoCondiviso &stato, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(TestoRisorsa(106, stato.Linguaggio));
     setFixedSize(tw(4800), tw(1800));
+    setFont(Aspetto::sansSerif(8.25));
 
     lblMessaggio = new QLabel(TestoRisorsa(108, stato.Linguaggio), this);
     lblMessaggio->setObjectName(QStringLiteral("lblMessaggio"));

@@ -5,11 +5,11 @@
 #include "ui/Aspetto.h"
 #include "ui/Twips.h"
 
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 frmRisultati::frmRisultati(const StatoCondiviso &stato, QWidget *parent)
     : DialogoFisso(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -22,7 +22,8 @@ frmRisultati::frmRisultati(const StatoCondiviso &stato, QWidget *parent)
     setFont(Aspetto::sansSerif(8.25));
 
     // Headings over the columns of the fixed-pitch table.
-    const auto intestazione = [this](const char *nome, const QString &testo, int sinistra) {
+    QList<QWidget *> intestazioni;
+    const auto intestazione = [&](const char *nome, const QString &testo, int sinistra) {
         auto *l = new QLabel(testo, this);
         l->setObjectName(QString::fromLatin1(nome));
         l->setTextFormat(Qt::PlainText);
@@ -31,11 +32,13 @@ frmRisultati::frmRisultati(const StatoCondiviso &stato, QWidget *parent)
         p.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x80));
         l->setPalette(p);
         l->setGeometry(twRect(sinistra, 45, 975, 315));
+        intestazioni << l;
     };
     intestazione("lblRound", QStringLiteral("Round"), 90);
     intestazione("lblWin", TestoRisorsa(76, lingua), 1170);
     intestazione("lblMove", TestoRisorsa(78, lingua), 2625);
     intestazione("lblSec", TestoRisorsa(80, lingua), 3675);
+    Aspetto::adatta(intestazioni);
 
     // The winner's name comes from the peer: plain text only.
     auto *txtRisultato = new QPlainTextEdit(this);
@@ -43,9 +46,10 @@ frmRisultati::frmRisultati(const StatoCondiviso &stato, QWidget *parent)
     txtRisultato->setReadOnly(true);
     txtRisultato->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtRisultato->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QFont fisso = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fisso.setPointSize(9);
-    txtRisultato->setFont(fisso);
+    // The headings stand over columns 120 twips a character apart, the first a pixel inside
+    // the frame.
+    txtRisultato->setFont(Aspetto::fisso(9, tw(120)));
+    txtRisultato->document()->setDocumentMargin(1);
     txtRisultato->setGeometry(twRect(60, 345, 4815, 2655));
     txtRisultato->setPlainText(stato.Storico);
 

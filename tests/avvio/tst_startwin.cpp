@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -41,6 +42,7 @@ private slots:
     void avvioSenzaNomignolo_data();
     void avvioSenzaNomignolo();
     void primaEsecuzioneCompleta();
+    void primaEsecuzioneAlCentro();
     void secondaCopiaRifiutata();
     void linguaDeiMenu_data();
     void linguaDeiMenu();
@@ -143,6 +145,28 @@ void TestStartWin::primaEsecuzioneCompleta()
     Applicazione dopo(o);
     QCOMPARE(dopo.Main(), Applicazione::Avvio::FinestraPrincipale);
     QCOMPARE(dopo.finestra()->mnuFileNuovaPartita->text(), QStringLiteral("New game"));
+}
+
+void TestStartWin::primaEsecuzioneAlCentro()
+{
+    Copia c{QString()};
+    c.app->Main();
+    QWidget *lingua = c.app->sceltaLingua();
+    const QPoint centro = lingua->screen()->availableGeometry().center();
+    // Both windows of the first run stand alone, in the middle of the screen (give or take a
+    // frame, not known before a window is shown).
+    const auto alCentro = [&](QWidget *f) {
+        const QPoint scarto = f->frameGeometry().center() - centro;
+        return qAbs(scarto.x()) <= 4 && qAbs(scarto.y()) <= 4;
+    };
+    QVERIFY(alCentro(lingua));
+    lingua->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    auto *scheda = c.app->finestra()->aperta<frmInfoPersonali>();
+    QVERIFY(scheda && scheda->isVisible());
+    const QRect r = scheda->frameGeometry();
+    QVERIFY2(alCentro(scheda), qPrintable(QStringLiteral("card at %1,%2 %3x%4, screen centre %5,%6")
+                                              .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+                                              .arg(centro.x()).arg(centro.y())));
 }
 
 void TestStartWin::secondaCopiaRifiutata()

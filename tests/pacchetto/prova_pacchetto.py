@@ -39,7 +39,7 @@ PORTA = 911
 CAP_NET_BIND_SERVICE = 10
 LATI_ICONA = (16, 32, 48, 64, 128, 256)
 DIPENDENZE = ("libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6network6", "libqt6multimedia6",
-              "libcap2-bin", "gstreamer1.0-plugins-base")
+              "libcap2-bin", "gstreamer1.0-plugins-base", "fonts-dejavu-core", "fonts-dejavu-extra")
 ATTESA = 60.0
 PEZZI = {"tmp1r.gif": "gif102.gif", "tmp2g.gif": "gif103.gif"}
 MODULO = re.compile(r"/usr/lib/(.+/)?zelto4/libzelto4_suoni\.so")

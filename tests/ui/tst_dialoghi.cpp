@@ -344,8 +344,8 @@ void TestDialoghi::schedaAvversario_data()
 {
     QTest::addColumn<QStringList>("campi");
     QTest::addColumn<QStringList>("mostrati");
-    QTest::newRow("completa") << QStringList{"Ada", "30", "ada@example.org", "scacchi\r\ne forza 4"}
-                              << QStringList{"Ada", "30", "ada@example.org", "scacchi\ne forza 4"};
+    QTest::newRow("completa") << QStringList{"Ada", "30", "ada@example.org", "scacchi\r\ne dama"}
+                              << QStringList{"Ada", "30", "ada@example.org", "scacchi\ne dama"};
     QTest::newRow("tutto vuoto") << QStringList{"", "", "", ""} << QStringList{"", "", "", ""};
     QTest::newRow("descrizione vuota") << QStringList{"Bo", "7", "b@c", ""} << QStringList{"Bo", "7", "b@c", ""};
     QTest::newRow("meno campi") << QStringList{"Solo nome"} << QStringList{"Solo nome", "", "", ""};
