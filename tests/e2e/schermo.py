@@ -21,8 +21,10 @@ def mancanti():
 class Schermo:
     def __init__(self, larghezza=1280, altezza=1024):
         r, w = os.pipe()
+        # -noreset: without it the server resets when its last client goes, and a program that
+        # starts in that moment cannot connect.
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0",
-                                      "%dx%dx24" % (larghezza, altezza), "-nolisten", "tcp"],
+                                      "%dx%dx24" % (larghezza, altezza), "-nolisten", "tcp", "-noreset"],
                                      pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
         with os.fdopen(r) as f:
