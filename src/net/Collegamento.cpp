@@ -144,6 +144,11 @@ void Collegamento::richiesta(int indice, quint64 id)
         return;
     }
     m_winsock.Accept(nuovo, id);
+    if (!m_winsock.esiste(nuovo)) {
+        // The caller had already gone: there is nothing to wait for.
+        inattivo();
+        return;
+    }
     m_stato.Chiamante = false;
     m_stato.Stato = StatoHandshake;
     m_stato.PezzoMio = m_oro;

@@ -16,8 +16,10 @@ Exit status: 0 all passed, 1 a case failed, 77 port 911 cannot be used here (ski
 
 import os
 import random
+import select
 import signal
 import socket
+import struct
 import subprocess
 import sys
 import time
@@ -50,9 +52,9 @@ def soffitto(prog):
 class Caso:
     """One case: a fresh program, a peer that calls it, and the checks after."""
 
-    def __init__(self, binario):
+    def __init__(self, binario, impostazioni=None):
         self.prog = Programma(binario, nome="ostile", nick="Zelto" + str(os.getpid() % 100000),
-                              carta=CARTA)
+                              carta=CARTA, impostazioni=impostazioni)
         self.prog.avvia()
         self.prog.attendi_ascolto()
         self.tavola = Tavola()
@@ -290,13 +292,74 @@ def caso_terza_connessione_in_gioco(c):
 
 
 def caso_terza_connessione_nel_saluto(c):
+    """A second caller waits while the first has not greeted; once the first plays, it is
+    turned away."""
     primo = Peer.connetti(attesa=ATTESA)
     terzo = Peer.connetti(attesa=ATTESA)
     terzo.invia(saluto("Intruso"))
-    assert terzo.chiuso_dal_programma(ATTESA), "the second caller was let in"
+    assert not terzo.chiuso_dal_programma(1), "the second caller was turned away at once"
     primo.invia(saluto(NICK))
     assert primo.riga() == c.prog.nick.encode()
+    assert terzo.chiuso_dal_programma(ATTESA), "the second caller was let in"
     c.tutto(primo)
+
+
+def caso_chiamante_muto(c):
+    """A connection that never greets does not keep a real caller out: the real one, a second
+    later, is answered once the silent one is dropped."""
+    muto = Peer.connetti(attesa=ATTESA)
+    time.sleep(1)
+    inizio = time.monotonic()
+    p, risposta = Peer.chiama(NICK, attesa=ATTESA)
+    assert risposta == c.prog.nick, "answered by %r" % risposta
+    print("     a real call behind a silent one answered after %.1f s" % (time.monotonic() - inizio))
+    assert muto.chiuso_dal_programma(ATTESA), "the silent caller was not dropped"
+    c.tutto(p)
+
+
+def caso_saluti_a_raffica(c):
+    """Without automatic answer, thousands of greetings in one write ring once: the program
+    reads them all and its memory stays where it was."""
+    p = Peer.connetti(attesa=ATTESA)
+    p.invia(saluto(NICK))
+    attendi(lambda: c.prog.connessioni() == 1, ATTESA, "the call to ring")
+    time.sleep(0.5)
+    prima = c.prog.rss_mb()
+    p.invia(saluto(NICK) * 4096)
+    porta = p.sock.getsockname()[1]
+    attendi(lambda: c.prog.ha_letto_tutto(porta), ATTESA, "the program to read the greetings")
+    time.sleep(0.5)
+    dopo = c.prog.rss_mb()
+    print("     resident memory %.1f MB before the burst, %.1f MB after" % (prima, dopo))
+    assert dopo - prima < 8, "the burst took %.1f MB" % (dopo - prima)
+    c.vivo()
+    p.invia(b"z4\x0b \r\n")
+    p.chiudi()
+    attendi(lambda: c.prog.connessioni() == 0, ATTESA, "the program to let the caller go")
+    assert c.prog.in_ascolto()
+
+
+caso_saluti_a_raffica.impostazioni = {"AutRisp": "0"}
+
+
+def caso_quarantamila_connessioni(c):
+    """Connections opened and reset at full speed, more than element numbers go: a real call
+    still gets through."""
+    inizio = time.monotonic()
+    connesse = 0
+    for _ in range(40000):
+        s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        s.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        # A connection the kernel cannot complete at once (the program's queue is full) is
+        # dropped after a moment, as an impatient flood would.
+        s.setblocking(False)
+        s.connect_ex(("127.0.0.1", 911))
+        if select.select([], [s], [], 0.02)[1] and s.getsockopt(socket.SOL_SOCKET, socket.SO_ERROR) == 0:
+            connesse += 1
+        s.close()
+    print("     40000 connections (%d completed at once) reset in %.1f s" % (connesse, time.monotonic() - inizio))
+    c.vivo()
+    c.tutto(chiama_quando_libero(c))
 
 
 def caso_ucciso_nel_saluto(c):
@@ -436,7 +499,7 @@ def main(argv):
         c = None
         try:
             attendi(lambda: not porte_in_ascolto(), ATTESA, "port 911 to be free")
-            c = Caso(binario)
+            c = Caso(binario, getattr(caso, "impostazioni", None))
             caso(c)
             c.vivo()
             print("PASS %-32s %5.1fs  max RSS %.0f MB" % (nome, time.monotonic() - inizio, c.rss_massimo),
