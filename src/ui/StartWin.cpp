@@ -69,13 +69,7 @@ StartWin::StartWin(StatoCondiviso &stato, Impostazioni &impostazioni, Partita &p
     impostaAltezza(AltezzaTavola);
 }
 
-StartWin::~StartWin()
-{
-    // The windows still open die with this one, after its members: they must not reach back.
-    for (const auto &f : std::as_const(m_finestre))
-        if (f)
-            f->disconnect(this);
-}
+StartWin::~StartWin() = default;
 
 void StartWin::creaTavola(QWidget *centro)
 {
@@ -376,9 +370,9 @@ void StartWin::registra(QWidget *finestra)
     const auto togli = [this, finestra] {
         m_finestre.removeIf([finestra](const QPointer<QWidget> &f) { return f.isNull() || f.data() == finestra; });
     };
-    connect(finestra, &QObject::destroyed, this, togli);
+    connect(finestra, &QObject::destroyed, &m_vitaFinestre, togli);
     if (auto *dialogo = qobject_cast<QDialog *>(finestra))
-        connect(dialogo, &QDialog::finished, this, togli);
+        connect(dialogo, &QDialog::finished, &m_vitaFinestre, togli);
 }
 
 void StartWin::MostraTavola(bool on)

@@ -156,6 +156,9 @@ private:
     frmChat *m_frmChat = nullptr;
     Chat *m_chat = nullptr;
     QList<QPointer<QWidget>> m_finestre;
+    // What the windows tell the list lives no longer than it: the windows still open are
+    // deleted with this one, after its members.
+    QObject m_vitaFinestre;
     QStringList m_schedaInArrivo; // the opponent's card, until the read that brought it is done
     int m_altezza = AltezzaTavola;
     bool m_centrata = false;
