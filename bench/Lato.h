@@ -2,7 +2,7 @@
 // One side of a game, headless, wired as the program wires it, and the streams of peer messages
 // the receive benchmarks feed it: a game as it arrives, and floods of one message.
 
-#include "app/StatoCondiviso.h"
+#include "core/StatoCondiviso.h"
 #include "game/Partita.h"
 #include "net/Ricevitore.h"
 

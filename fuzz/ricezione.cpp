@@ -7,10 +7,10 @@
 // whole, cut into reads, and cut into reads with the user's own moves and continue presses
 // in between. The first two must act alike; every run must keep the game's invariants.
 
-#include "app/Impostazioni.h"
-#include "app/StatoCondiviso.h"
+#include "core/Impostazioni.h"
+#include "core/StatoCondiviso.h"
 #include "game/Partita.h"
-#include "net/CollegaGioco.h"
+#include "avvio/CollegaGioco.h"
 #include "net/Collegamento.h"
 #include "net/Protocollo.h"
 #include "net/Winsock.h"

@@ -4,8 +4,8 @@
 //
 // Input: byte 0 picks the reader, the rest is its text.
 
-#include "app/Impostazioni.h"
-#include "app/StatoCondiviso.h"
+#include "core/Impostazioni.h"
+#include "core/StatoCondiviso.h"
 #include "net/Protocollo.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "game/Partita.h"
 
-#include "app/StatoCondiviso.h"
+#include "core/StatoCondiviso.h"
 
 #include <QLocale>
 

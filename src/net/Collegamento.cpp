@@ -1,7 +1,7 @@
 #include "net/Collegamento.h"
 
-#include "app/Impostazioni.h"
-#include "app/StatoCondiviso.h"
+#include "core/Impostazioni.h"
+#include "core/StatoCondiviso.h"
 #include "net/Winsock.h"
 
 

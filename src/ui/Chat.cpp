@@ -1,6 +1,6 @@
 #include "ui/Chat.h"
 
-#include "app/StatoCondiviso.h"
+#include "core/StatoCondiviso.h"
 #include "net/Collegamento.h"
 #include "net/Protocollo.h"
 #include "ui/StartWin.h"

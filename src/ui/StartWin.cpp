@@ -1,7 +1,7 @@
 #include "ui/StartWin.h"
 
-#include "app/StatoCondiviso.h"
-#include "app/Testi.h"
+#include "core/StatoCondiviso.h"
+#include "core/Testi.h"
 #include "game/Partita.h"
 #include "media/Pezzi.h"
 #include "net/Collegamento.h"

@@ -1,7 +1,7 @@
 // Keyboard play and the names a screen reader gives the main window's controls.
 #include "ui/StartWin.h"
 
-#include "app/StatoCondiviso.h"
+#include "core/StatoCondiviso.h"
 #include "game/Partita.h"
 #include "media/Pezzi.h"
 #include "ui/PulsanteGrafico.h"

@@ -1,7 +1,7 @@
 // The main window's menus that open windows, and the chat's inputs.
 #include "ui/StartWin.h"
 
-#include "app/StatoCondiviso.h"
+#include "core/StatoCondiviso.h"
 #include "net/Collegamento.h"
 #include "net/Protocollo.h"
 #include "net/Winsock.h"

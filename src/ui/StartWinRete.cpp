@@ -1,7 +1,7 @@
 // The main window's side of the link: starting and ending games, the notices and menus.
 #include "ui/StartWin.h"
 
-#include "app/StatoCondiviso.h"
+#include "core/StatoCondiviso.h"
 #include "game/Partita.h"
 #include "net/Collegamento.h"
 #include "ui/Aspetto.h"

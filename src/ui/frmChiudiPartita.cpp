@@ -1,7 +1,7 @@
 #include "ui/frmChiudiPartita.h"
 
-#include "app/StatoCondiviso.h"
-#include "app/Testi.h"
+#include "core/StatoCondiviso.h"
+#include "core/Testi.h"
 #include "ui/Aspetto.h"
 #include "ui/Twips.h"
 

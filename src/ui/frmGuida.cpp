@@ -1,6 +1,6 @@
 #include "ui/frmGuida.h"
 
-#include "app/StatoCondiviso.h"
+#include "core/StatoCondiviso.h"
 #include "ui/Aspetto.h"
 #include "ui/Twips.h"
 

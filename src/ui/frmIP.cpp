@@ -1,7 +1,7 @@
 #include "ui/frmIP.h"
 
-#include "app/StatoCondiviso.h"
-#include "app/Testi.h"
+#include "core/StatoCondiviso.h"
+#include "core/Testi.h"
 #include "net/Collegamento.h"
 #include "net/Winsock.h"
 #include "ui/Aspetto.h"

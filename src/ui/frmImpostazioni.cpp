@@ -1,8 +1,8 @@
 #include "ui/frmImpostazioni.h"
 
-#include "app/Impostazioni.h"
-#include "app/StatoCondiviso.h"
-#include "app/Testi.h"
+#include "core/Impostazioni.h"
+#include "core/StatoCondiviso.h"
+#include "core/Testi.h"
 #include "ui/Aspetto.h"
 #include "ui/Twips.h"
 

@@ -1,7 +1,7 @@
 #include "ui/frmLanguage.h"
 
-#include "app/Impostazioni.h"
-#include "app/StatoCondiviso.h"
+#include "core/Impostazioni.h"
+#include "core/StatoCondiviso.h"
 #include "ui/Aspetto.h"
 #include "ui/Twips.h"
 

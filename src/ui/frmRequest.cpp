@@ -1,7 +1,7 @@
 #include "ui/frmRequest.h"
 
-#include "app/StatoCondiviso.h"
-#include "app/Testi.h"
+#include "core/StatoCondiviso.h"
+#include "core/Testi.h"
 #include "media/Suoni.h"
 #include "net/Collegamento.h"
 #include "ui/Aspetto.h"

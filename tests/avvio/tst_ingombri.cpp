@@ -3,7 +3,7 @@
 // headings over the columns of its table.
 #include "Copia.h"
 
-#include "app/Testi.h"
+#include "core/Testi.h"
 #include "game/Partita.h"
 #include "ui/PulsanteGrafico.h"
 #include "ui/StartWin.h"

@@ -1,4 +1,4 @@
-#include "app/Istanza.h"
+#include "core/Istanza.h"
 
 #include <QDir>
 #include <QFile>

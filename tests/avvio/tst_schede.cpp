@@ -1,6 +1,6 @@
 #include "Coppia.h"
 
-#include "app/Impostazioni.h"
+#include "core/Impostazioni.h"
 #include "game/Partita.h"
 #include "ui/StartWin.h"
 #include "ui/frmInfoAvv.h"

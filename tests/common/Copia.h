@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Applicazione.h"
-#include "app/Impostazioni.h"
+#include "avvio/Applicazione.h"
+#include "core/Impostazioni.h"
 #include "media/Suoni.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/StatoCondiviso.h"
+#include "core/StatoCondiviso.h"
 #include "game/Partita.h"
 
 #include <QList>

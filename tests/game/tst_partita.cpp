@@ -1,4 +1,4 @@
-#include "app/StatoCondiviso.h"
+#include "core/StatoCondiviso.h"
 #include "game/Partita.h"
 
 #include <QLocale>

@@ -1,8 +1,8 @@
 #pragma once
 
 // Fixtures shared by the call dialog tests: a fake peer and one side of the link.
-#include "app/Impostazioni.h"
-#include "app/StatoCondiviso.h"
+#include "core/Impostazioni.h"
+#include "core/StatoCondiviso.h"
 #include "media/Suoni.h"
 #include "net/Collegamento.h"
 #include "net/Winsock.h"

@@ -1,6 +1,6 @@
-#include "app/Impostazioni.h"
-#include "app/StatoCondiviso.h"
-#include "app/Testi.h"
+#include "core/Impostazioni.h"
+#include "core/StatoCondiviso.h"
+#include "core/Testi.h"
 #include "ui/Twips.h"
 #include "ui/frmInfoPersonali.h"
 

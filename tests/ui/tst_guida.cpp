@@ -1,4 +1,4 @@
-#include "app/StatoCondiviso.h"
+#include "core/StatoCondiviso.h"
 #include "ui/frmGuida.h"
 
 #include <QPlainTextEdit>

@@ -1,4 +1,4 @@
-#include "app/Applicazione.h"
+#include "avvio/Applicazione.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,5 +1,5 @@
-#include "app/Impostazioni.h"
-#include "app/StatoCondiviso.h"
+#include "core/Impostazioni.h"
+#include "core/StatoCondiviso.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

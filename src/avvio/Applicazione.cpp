@@ -1,9 +1,9 @@
-#include "app/Applicazione.h"
+#include "avvio/Applicazione.h"
 
 #include "game/Partita.h"
 #include "media/Pezzi.h"
 #include "media/Suoni.h"
-#include "net/CollegaGioco.h"
+#include "avvio/CollegaGioco.h"
 #include "net/Collegamento.h"
 #include "net/Winsock.h"
 #include "ui/Aspetto.h"

@@ -1,6 +1,6 @@
-#include "app/Impostazioni.h"
+#include "core/Impostazioni.h"
 
-#include "app/StatoCondiviso.h"
+#include "core/StatoCondiviso.h"
 
 namespace {
 QString chiave(const QString &sezione, const QString &nome) { return sezione + QLatin1Char('/') + nome; }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Impostazioni.h"
-#include "app/Istanza.h"
-#include "app/StatoCondiviso.h"
+#include "core/Impostazioni.h"
+#include "core/Istanza.h"
+#include "core/StatoCondiviso.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "app/Testi.h"
+#include "core/Testi.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "net/CollegaGioco.h"
+#include "avvio/CollegaGioco.h"
 
 #include "game/Partita.h"
 #include "net/Collegamento.h"
