@@ -11,11 +11,9 @@
 #include "FormeOstili.h"
 #include "Lato.h"
 
-#include "core/Impostazioni.h"
 #include "core/StatoCondiviso.h"
 #include "game/Partita.h"
 #include "game/Tavola.h"
-#include "avvio/CollegaGioco.h"
 #include "net/Collegamento.h"
 #include "net/Protocollo.h"
 #include "net/Ricevitore.h"
@@ -25,7 +23,6 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QTemporaryDir>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -56,22 +53,20 @@ size_t heapInUso() { return mallinfo2().uordblks; }
 // wires them; the window's share (board view, transcript) and an instant user are stood in for.
 struct Collegato {
     StatoCondiviso stato;
-    Impostazioni impostazioni;
     Winsock winsock{0};
-    Collegamento collegamento{stato, impostazioni, winsock, 0, 0};
+    Collegamento collegamento{stato, winsock, 0, 0};
     Partita partita{stato};
     bool finito = false; // the stream's closing card has been dealt with
     std::function<int()> scegli;
 
-    explicit Collegato(const QString &fileImpostazioni)
-        : impostazioni(fileImpostazioni)
+    Collegato()
     {
         preparaStato(stato, false);
         stato.Stato = StatoInattivo;
         stato.Ascolta = QStringLiteral("1");
         stato.AutRisp = QStringLiteral("1");
         collegamento.setPezzi(QStringLiteral("/tmp/tmp1r.gif"), QStringLiteral("/tmp/tmp2g.gif"));
-        collegaGioco(partita, collegamento);
+        partita.setAvversario(&collegamento);
         Partita *p = &partita;
         Collegamento *c = &collegamento;
         QObject::connect(c, &Collegamento::partitaIniziata, p, [p] { p->azzeraPerTavola(true); });
@@ -80,11 +75,11 @@ struct Collegato {
             if (stato.TestoChat.size() > TettoChat)
                 stato.TestoChat = stato.TestoChat.right(RestoChat);
         });
-        QObject::connect(c, &Collegamento::dopoMessaggio, p, [this] {
+        QObject::connect(c, &Collegamento::messaggioFinito, p, [this] {
             if (scegli)
                 reazioneUtente(partita, scegli);
         });
-        QObject::connect(c, &Collegamento::infoAvversario, p, [this](const Protocollo::LetturaIna &scheda) {
+        QObject::connect(c, &Collegamento::infoAvversario, p, [this](const SchedaAvversario &scheda) {
             finito = finito || scheda.nome == NomeFine;
         });
     }
@@ -151,14 +146,12 @@ qsizetype bufferMassimo(const Flusso &f, bool perMessaggio)
 // dispatch by head, Partita and the user's answers, as the program does on each socket read.
 void riproduci(benchmark::State &state, const Flusso &f, bool perMessaggio)
 {
-    const QTemporaryDir cartella;
-    const QString file = cartella.filePath(QStringLiteral("Zelto4.conf"));
     qsizetype storico = 0;
     size_t heap = 0;
     bool coerente = true;
     for (auto _ : state) {
         state.PauseTiming();
-        auto c = std::make_unique<Collegato>(file);
+        auto c = std::make_unique<Collegato>();
         c->inGioco();
         size_t prossima = 0;
         c->giocaDa(f, prossima);
@@ -204,12 +197,10 @@ void forma(benchmark::State &state, const FormeOstili::Forma &f)
         for (qsizetype da = 0; da < dati.size(); da += Lettura)
             letture.push_back(dati.mid(da, Lettura));
     }
-    const QTemporaryDir cartella;
-    const QString file = cartella.filePath(QStringLiteral("Zelto4.conf"));
     bool inGioco = true;
     for (auto _ : state) {
         state.PauseTiming();
-        auto c = std::make_unique<Collegato>(file);
+        auto c = std::make_unique<Collegato>();
         c->inGioco();
         state.ResumeTiming();
         for (const QByteArray &l : letture)
@@ -276,10 +267,8 @@ void perSocket(benchmark::State &state, const Flusso &f, bool pariLegge)
     qint64 daScrivere = 0;
     qsizetype storico = 0;
     bool coerente = true;
-    const QTemporaryDir cartella;
-    const QString file = cartella.filePath(QStringLiteral("Zelto4.conf"));
     for (auto _ : state) {
-        auto c = std::make_unique<Collegato>(file);
+        auto c = std::make_unique<Collegato>();
         c->ascolta();
         size_t prossima = 0;
         c->giocaDa(f, prossima);

@@ -7,16 +7,13 @@
 // whole, cut into reads, and cut into reads with the user's own moves and continue presses
 // in between. The first two must act alike; every run must keep the game's invariants.
 
-#include "core/Impostazioni.h"
 #include "core/StatoCondiviso.h"
 #include "game/Partita.h"
-#include "avvio/CollegaGioco.h"
 #include "net/Collegamento.h"
 #include "net/Protocollo.h"
 #include "net/Winsock.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QStringList>
 
 #include <cstdint>
@@ -41,9 +38,8 @@ constexpr qsizetype TettoChat = 10000; // as the chat window keeps it
 // the socket array never listens or connects, so a send is dropped.
 struct Copia {
     StatoCondiviso stato;
-    Impostazioni impostazioni{QDir::temp().filePath(QStringLiteral("zelto4-fuzz-mai-scritto.conf"))};
     Winsock winsock{0};
-    Collegamento collegamento{stato, impostazioni, winsock, 0, 0};
+    Collegamento collegamento{stato, winsock, 0, 0};
     Partita partita{stato};
 
     // What reached the user, in order, for comparing two runs. Chat pieces are joined, the
@@ -97,7 +93,7 @@ struct Copia {
     // As the program and its main window connect them.
     void collega()
     {
-        collegaGioco(partita, collegamento);
+        partita.setAvversario(&collegamento);
         Partita *p = &partita;
         Collegamento *c = &collegamento;
         // The board view goes on as the game starts.
@@ -106,13 +102,13 @@ struct Copia {
             nota(QStringLiteral("iniziata:") + stato.NomeAvv);
         });
 
-        QObject::connect(c, &Collegamento::mossa, p, [this](int cella) { nota(QStringLiteral("bal:%1").arg(cella)); });
-        QObject::connect(c, &Collegamento::vittoria, p,
+        QObject::connect(c, &Collegamento::mossaRicevuta, p, [this](int cella) { nota(QStringLiteral("bal:%1").arg(cella)); });
+        QObject::connect(c, &Collegamento::vittoriaRicevuta, p,
                          [this](int cella, std::array<int, 4> l, const QString &s) {
                              nota(QStringLiteral("win:%1:%2,%3,%4,%5:%6").arg(cella).arg(l[0]).arg(l[1]).arg(l[2]).arg(l[3]).arg(s));
                          });
-        QObject::connect(c, &Collegamento::pareggio, p, [this](int s) { nota(QStringLiteral("par:%1").arg(s)); });
-        QObject::connect(c, &Collegamento::continua, p, [this] { nota(QStringLiteral("cnt")); });
+        QObject::connect(c, &Collegamento::pareggioRicevuto, p, [this](int s) { nota(QStringLiteral("par:%1").arg(s)); });
+        QObject::connect(c, &Collegamento::continuaRicevuto, p, [this] { nota(QStringLiteral("cnt")); });
         QObject::connect(c, &Collegamento::chat, p, [this](const QString &pezzo) {
             chat += pezzo;
             for (QChar ch : pezzo)
@@ -123,11 +119,7 @@ struct Copia {
         QObject::connect(c, &Collegamento::chiamataInArrivo, p, [this] { nota(QStringLiteral("squilla:") + stato.NomeAvv); });
         QObject::connect(c, &Collegamento::chiamataRitirata, p, [this] { nota(QStringLiteral("ritirata")); });
         QObject::connect(c, &Collegamento::rifiutato, p, [this] { nota(QStringLiteral("rifiutato")); });
-        QObject::connect(c, &Collegamento::infoAvversario, p, [](const Protocollo::LetturaIna &scheda) {
-            // The card window shows every field; they must be readable text.
-            if (scheda.separatori < 0 || scheda.separatori > 3)
-                fallisci("card fields");
-        });
+        QObject::connect(c, &Collegamento::infoAvversario, p, [](const SchedaAvversario &) {});
     }
 
     QString fine()

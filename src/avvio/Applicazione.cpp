@@ -3,7 +3,6 @@
 #include "game/Partita.h"
 #include "media/Pezzi.h"
 #include "media/Suoni.h"
-#include "avvio/CollegaGioco.h"
 #include "net/Collegamento.h"
 #include "net/Winsock.h"
 #include "ui/Aspetto.h"
@@ -35,9 +34,8 @@ Applicazione::Applicazione(Opzioni opzioni, QObject *parent)
     m_pezzi = std::make_unique<Pezzi>(m_opzioni.cartella, m_opzioni.cartellaRiserva);
     m_partita = std::make_unique<Partita>(m_stato);
     m_winsock = std::make_unique<Winsock>(m_opzioni.portaAscolto);
-    m_collegamento = std::make_unique<Collegamento>(m_stato, *m_impostazioni, *m_winsock, m_opzioni.portaAscolto,
-                                                    m_opzioni.portaRemota);
-    collegaGioco(*m_partita, *m_collegamento);
+    m_collegamento = std::make_unique<Collegamento>(m_stato, *m_winsock, m_opzioni.portaAscolto, m_opzioni.portaRemota);
+    m_partita->setAvversario(m_collegamento.get());
 }
 
 Applicazione::~Applicazione()

@@ -1,6 +1,7 @@
 #include "game/Partita.h"
 
 #include "core/StatoCondiviso.h"
+#include "game/Avversario.h"
 
 #include <QLocale>
 
@@ -46,6 +47,26 @@ Partita::Partita(StatoCondiviso &stato, QObject *parent)
     m_timer1.setInterval(600);
     connect(&m_tempo, &QTimer::timeout, this, &Partita::tickTempo);
     connect(&m_timer1, &QTimer::timeout, this, &Partita::tickLampeggio);
+}
+
+void Partita::setAvversario(Avversario *a)
+{
+    for (const auto &c : std::as_const(m_avversario))
+        disconnect(c);
+    m_avversario.clear();
+    if (!a)
+        return;
+    m_avversario = {
+        connect(this, &Partita::inviaMossa, a, &Avversario::mossa),
+        connect(this, &Partita::inviaVittoria, a, &Avversario::vittoria),
+        connect(this, &Partita::inviaPareggio, a, &Avversario::pareggio),
+        connect(this, &Partita::inviaContinua, a, &Avversario::continua),
+        connect(a, &Avversario::mossaRicevuta, this, &Partita::riceviMossa),
+        connect(a, &Avversario::vittoriaRicevuta, this, &Partita::riceviVittoria),
+        connect(a, &Avversario::pareggioRicevuto, this, &Partita::riceviPareggio),
+        connect(a, &Avversario::continuaRicevuto, this, &Partita::riceviContinua),
+        connect(a, &Avversario::messaggioFinito, this, &Partita::controlloContinua),
+    };
 }
 
 bool Partita::cellaMostrata(int cella) const

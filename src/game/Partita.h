@@ -2,12 +2,14 @@
 
 #include "game/Tavola.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <array>
 #include <bitset>
 
+class Avversario;
 struct StatoCondiviso;
 
 // One side's game: the board marks, the moves of both players, the rounds with their
@@ -21,6 +23,10 @@ public:
     explicit Partita(StatoCondiviso &stato, QObject *parent = nullptr);
 
     const Tavola &tavola() const { return m_tavola; }
+
+    // The other side: its moves, wins, draws and continues reach this game, and this game's
+    // (the invia* signals) reach it. Null: nobody.
+    void setAvversario(Avversario *avversario);
 
     // What the window shows.
     bool cellaMostrata(int cella) const;          // the cell's image is visible
@@ -114,4 +120,5 @@ private:
     qint16 m_ultimacnt = 0;
     QTimer m_tempo;
     QTimer m_timer1;
+    QList<QMetaObject::Connection> m_avversario;
 };

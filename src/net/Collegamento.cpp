@@ -1,19 +1,20 @@
 #include "net/Collegamento.h"
 
-#include "core/Impostazioni.h"
 #include "core/StatoCondiviso.h"
+#include "net/Protocollo.h"
 #include "net/Winsock.h"
 
-
-Collegamento::Collegamento(StatoCondiviso &stato, Impostazioni &impostazioni, Winsock &winsock,
-                           quint16 portaAscolto, quint16 portaRemota, QObject *parent)
-    : QObject(parent)
+Collegamento::Collegamento(StatoCondiviso &stato, Winsock &winsock, quint16 portaAscolto, quint16 portaRemota,
+                           QObject *parent)
+    : Avversario(parent)
     , m_stato(stato)
-    , m_impostazioni(impostazioni)
     , m_winsock(winsock)
     , m_portaAscolto(portaAscolto)
     , m_portaRemota(portaRemota)
 {
+    // No socket exists before: the link is idle.
+    m_stato.Stato = StatoInattivo;
+    m_stato.IndiceSock = 0;
     connect(&m_winsock, &Winsock::ConnectionRequest, this, &Collegamento::richiesta);
     connect(&m_winsock, &Winsock::ConnectEvent, this, &Collegamento::connesso);
     connect(&m_winsock, &Winsock::DataArrival, this, &Collegamento::arrivo);
@@ -32,6 +33,8 @@ void Collegamento::setPezzi(const QString &rosso, const QString &oro)
     m_oro = oro;
 }
 
+// ---- Waiting for calls ------------------------------------------------------------------------
+
 void Collegamento::ascolta()
 {
     if (m_winsock.Listen(0) || m_avvisato)
@@ -49,12 +52,10 @@ void Collegamento::armaAllAvvio()
 
 void Collegamento::attendiChiamate(bool on)
 {
-    m_stato.Ascolta = on ? QStringLiteral("1") : QStringLiteral("0");
     if (m_stato.Stato == StatoInattivo && m_winsock.State(0) != Winsock::StatoChiuso)
         m_winsock.Close(0);
     if (on)
         ascolta();
-    m_impostazioni.scrivi(Impostazioni::Sezione, QStringLiteral("Ascolta"), m_stato.Ascolta);
 }
 
 void Collegamento::riarmaSeChiuso()
@@ -68,6 +69,8 @@ void Collegamento::riarmaSeNonInAscolto()
     if (m_stato.ascolta() && m_winsock.State(0) != Winsock::StatoInAscolto)
         ascolta();
 }
+
+// ---- Elements and the state of the link ---------------------------------------------------------
 
 int Collegamento::nuovoElemento()
 {
@@ -124,6 +127,8 @@ void Collegamento::invia(const QByteArray &messaggio)
     m_winsock.SendData(m_stato.IndiceSock, messaggio);
 }
 
+// ---- Incoming calls ------------------------------------------------------------------------------
+
 void Collegamento::richiesta(int indice, quint64 id)
 {
     if (indice != 0)
@@ -164,6 +169,50 @@ void Collegamento::scadenzaSaluto()
     inattivo();
 }
 
+bool Collegamento::accetta()
+{
+    if (!correnteConnesso()) {
+        inattivo();
+        return false;
+    }
+    m_stato.Stato = StatoGioco;
+    m_richiesteInAttesa.clear();
+    if (m_winsock.State(0) != Winsock::StatoChiuso)
+        m_winsock.Close(0);
+    invia(Protocollo::accetta(m_stato.Nomignolo));
+    emit partitaIniziata();
+    // The caller may already have sent its first move while the user was deciding.
+    QTimer::singleShot(0, this, &Collegamento::ElaboraMessaggio);
+    return true;
+}
+
+void Collegamento::rifiuta()
+{
+    if (correnteConnesso()) {
+        invia(Protocollo::rifiuta());
+        m_winsock.Close(m_stato.IndiceSock);
+    }
+    inattivo();
+}
+
+// ---- Outgoing calls ------------------------------------------------------------------------------
+
+bool Collegamento::chiama(const QString &indirizzo)
+{
+    if (m_winsock.State(0) != Winsock::StatoChiuso)
+        m_winsock.Close(0);
+    m_richiesteInAttesa.clear();
+    m_stato.Stato = StatoInattivo;
+    m_stato.Chiamante = true;
+    const int nuovo = nuovoElemento();
+    if (nuovo < 0)
+        return false;
+    m_winsock.setRemotePort(nuovo, m_portaRemota);
+    m_winsock.setRemoteHost(nuovo, indirizzo);
+    m_winsock.Connect(nuovo);
+    return true;
+}
+
 void Collegamento::connesso(int indice)
 {
     // Only the attempt the call dialog is waiting for may start a handshake.
@@ -173,120 +222,30 @@ void Collegamento::connesso(int indice)
     }
     m_winsock.SendData(indice, Protocollo::saluto(m_stato.Nomignolo));
     m_stato.Stato = StatoHandshake;
-    m_stato.Mosse = 0;
     m_stato.PezzoMio = m_rosso;
     m_stato.PezzoAvv = m_oro;
 }
 
-void Collegamento::arrivo(int indice)
+void Collegamento::abbandonaChiamata()
 {
-    const QByteArray dati = m_winsock.GetData(indice);
-    // Only the current link speaks to the game.
-    if (indice != m_stato.IndiceSock)
-        return;
-    ricevi(dati);
-}
-
-void Collegamento::ricevi(const QByteArray &dati)
-{
-    m_ricevitore.accoda(dati);
-    elabora();
-}
-
-void Collegamento::elabora()
-{
-    const int indice = m_stato.IndiceSock;
-    // One message at a time: a handshake answer may change the state for what follows it.
-    while (indice == m_stato.IndiceSock) {
-        const auto m = m_ricevitore.prossimo(m_stato.Stato);
-        if (!m)
-            break;
-        if (m->handshake) {
-            if (m_stato.Chiamante)
-                handshakeChiamante(m->payload);
-            else
-                handshakeChiamato(m->payload);
-        } else {
-            messaggio(*m);
-            emit dopoMessaggio();
-        }
+    if (correnteConnesso()) {
+        invia(Protocollo::ritiro());
+        m_winsock.Close(m_stato.IndiceSock);
+    } else if (m_stato.IndiceSock > 0) {
+        // Still connecting: stop it, so it cannot start a handshake behind the user's back.
+        m_winsock.Abort(m_stato.IndiceSock);
     }
+    m_stato.Stato = StatoInattivo;
 }
 
-void Collegamento::handshakeChiamato(const QByteArray &testo)
+void Collegamento::chiamataConclusa()
 {
-    // A caller greets once and may then withdraw once; what it says beyond that is ignored, so
-    // a burst of greetings rings once.
-    if (m_handshake == Handshake::Ritirato)
-        return;
-    const Protocollo::LetturaChiamato lettura = Protocollo::leggiChiamato(testo);
-    if (m_handshake == Handshake::Salutato && lettura.esito != Protocollo::EsitoChiamato::Ritiro)
-        return;
-    switch (lettura.esito) {
-    case Protocollo::EsitoChiamato::NessunSaluto:
-        m_attesaSaluto.stop();
-        chiudiCorrente();
-        inattivo();
-        return;
-    case Protocollo::EsitoChiamato::Ritiro:
-        // A caller that withdrew hangs up at once; one that stays is dropped like a silent one.
-        m_attesaSaluto.start();
-        m_handshake = Handshake::Ritirato;
-        m_stato.NomeAvv = lettura.nome;
-        emit chiamataRitirata();
-        return;
-    case Protocollo::EsitoChiamato::Saluto:
-        m_attesaSaluto.stop();
-        m_handshake = Handshake::Salutato;
-        m_stato.NomeAvv = lettura.nome;
-        emit chiamataRitirata();
-        if (m_stato.rispostaAutomatica()) {
-            accetta();
-        } else {
-            emit chiamataInArrivo();
-        }
-        return;
-    }
+    // Still true after an accept answer: this side placed the call that is now being played.
+    if (m_stato.Stato == StatoInattivo)
+        m_stato.Chiamante = false;
 }
 
-void Collegamento::handshakeChiamante(const QByteArray &testo)
-{
-    // A callee answers once.
-    if (m_handshake == Handshake::Risposto)
-        return;
-    const Protocollo::LetturaChiamante lettura = Protocollo::leggiChiamante(testo);
-    if (lettura.esito == Protocollo::EsitoChiamante::Rifiuto) {
-        m_handshake = Handshake::Risposto;
-        emit rifiutato();
-        return;
-    }
-    m_stato.NomeAvv = lettura.nome;
-    m_stato.Stato = StatoGioco;
-    emit partitaIniziata();
-}
-
-void Collegamento::messaggio(const Ricevitore::Messaggio &m)
-{
-    const QByteArray &t = m.testa;
-    if (t == "bal") {
-        emit mossa(Protocollo::leggiBal(m.payload));
-    } else if (t == "win") {
-        const Protocollo::LetturaWin w = Protocollo::leggiWin(m.payload);
-        if (w.completo)
-            emit vittoria(w.cella, w.linea, w.secondi);
-    } else if (t == "par") {
-        emit pareggio(Protocollo::leggiPar(m.payload));
-    } else if (t == "cnt") {
-        emit continua();
-    } else if (t == "txt") {
-        emit chat(Protocollo::testo(m.payload));
-    } else if (t == "inf") {
-        if (m_stato.Stato == StatoGioco && m_winsock.InUscita(m_stato.IndiceSock) < LimiteRisposte)
-            invia(Protocollo::ina(m_stato.Nome, m_stato.Eta, m_stato.Email, m_stato.Descrizione));
-    } else if (t == "ina") {
-        emit infoAvversario(Protocollo::leggiIna(m.payload));
-    }
-}
+// ---- Ends ------------------------------------------------------------------------------------------
 
 void Collegamento::chiuso(int indice)
 {
@@ -319,57 +278,27 @@ void Collegamento::termina()
     chiudiCorrente();
 }
 
-bool Collegamento::chiama(const QString &indirizzo)
+// ---- What goes to the peer ---------------------------------------------------------------------
+
+void Collegamento::mossa(int cella) { invia(Protocollo::bal(cella)); }
+
+void Collegamento::vittoria(int cella, const std::array<qint16, 4> &linea, int secondi)
 {
-    if (m_winsock.State(0) != Winsock::StatoChiuso)
-        m_winsock.Close(0);
-    m_richiesteInAttesa.clear();
-    m_stato.Stato = StatoInattivo;
-    m_stato.Chiamante = true;
-    const int nuovo = nuovoElemento();
-    if (nuovo < 0)
+    invia(Protocollo::win(cella, linea, secondi));
+}
+
+void Collegamento::pareggio(int secondi) { invia(Protocollo::par(secondi)); }
+
+void Collegamento::continua() { invia(Protocollo::cnt()); }
+
+void Collegamento::inviaChat(const QString &testo) { invia(Protocollo::txt(m_stato.Nomignolo, testo)); }
+
+bool Collegamento::chiediScheda()
+{
+    if (m_stato.Stato != StatoGioco || !correnteConnesso())
         return false;
-    m_winsock.setRemotePort(nuovo, m_portaRemota);
-    m_winsock.setRemoteHost(nuovo, indirizzo);
-    m_winsock.Connect(nuovo);
+    invia(Protocollo::inf());
     return true;
 }
 
-void Collegamento::abbandonaChiamata()
-{
-    if (correnteConnesso()) {
-        invia(Protocollo::ritiro());
-        m_winsock.Close(m_stato.IndiceSock);
-    } else if (m_stato.IndiceSock > 0) {
-        // Still connecting: stop it, so it cannot start a handshake behind the user's back.
-        m_winsock.Abort(m_stato.IndiceSock);
-    }
-    m_stato.Stato = StatoInattivo;
-}
-
-bool Collegamento::accetta()
-{
-    if (!correnteConnesso()) {
-        inattivo();
-        return false;
-    }
-    m_stato.Stato = StatoGioco;
-    m_richiesteInAttesa.clear();
-    if (m_winsock.State(0) != Winsock::StatoChiuso)
-        m_winsock.Close(0);
-    invia(Protocollo::accetta(m_stato.Nomignolo));
-    m_stato.Mosse = 0;
-    emit partitaIniziata();
-    // The caller may already have sent its first move while the user was deciding.
-    QTimer::singleShot(0, this, &Collegamento::elabora);
-    return true;
-}
-
-void Collegamento::rifiuta()
-{
-    if (correnteConnesso()) {
-        invia(Protocollo::rifiuta());
-        m_winsock.Close(m_stato.IndiceSock);
-    }
-    inattivo();
-}
+QString Collegamento::indirizzoProprio() const { return m_winsock.LocalIP(); }

@@ -1,66 +1,88 @@
 #pragma once
 
-#include "net/Protocollo.h"
+#include "game/Avversario.h"
 #include "net/Ricevitore.h"
 
-#include <QObject>
 #include <QString>
 #include <QTimer>
-#include <array>
 #include <deque>
 
-class Impostazioni;
 class Winsock;
 struct StatoCondiviso;
 
-// The life of the link: listening on element 0, incoming requests, the greeting exchange on
-// both sides, the game messages, the peer's close and the ends the user asks for. It owns
-// Stato, Chiamante, IndiceSock, NomeAvv and the piece paths; the windows react to its signals.
-class Collegamento : public QObject {
+// The opponent's card as it came in answer to a request.
+struct SchedaAvversario {
+    QString nome;
+    QString eta;
+    QString email;
+    QString descrizione;
+};
+
+// The link with the other copy, and the only door to the network: listening on element 0,
+// incoming requests, the greeting exchange on both sides, the game messages both ways, chat
+// lines and cards, the peer's close and the ends the user asks for. It owns Stato, Chiamante,
+// IndiceSock, NomeAvv and the piece paths; the windows ask it to act and react to its signals.
+class Collegamento : public Avversario {
     Q_OBJECT
 public:
-    Collegamento(StatoCondiviso &stato, Impostazioni &impostazioni, Winsock &winsock,
-                 quint16 portaAscolto, quint16 portaRemota, QObject *parent = nullptr);
+    Collegamento(StatoCondiviso &stato, Winsock &winsock, quint16 portaAscolto, quint16 portaRemota,
+                 QObject *parent = nullptr);
 
     // Full paths of the red and the gold piece files.
     void setPezzi(const QString &rosso, const QString &oro);
 
+    // ---- Waiting for calls on element 0 ----
     // Start-up arming: element 0 listens on the listening port.
     void armaAllAvvio();
-    // The "Wait calls" entry: on is the state of its check mark after the click.
+    // The "Wait calls" entry, after the setting changed: on is its new state.
     void attendiChiamate(bool on);
     // Re-arming after the link-closed notice: only when element 0 is closed.
     void riarmaSeChiuso();
-    // Re-arming after an end the user chose: unless element 0 already listens.
+    // Re-arming after an end the user chose, a cancelled or an unanswered call: unless element 0
+    // already listens.
     void riarmaSeNonInAscolto();
 
-    // Ends the current link without a message (end-game or new-game "Sì").
-    void termina();
-    // The link-closed notice was dismissed.
-    void notiziaChiusa();
-
+    // ---- Calls ----
     // Outgoing call to an address; the dialog has checked it. False when it cannot be placed.
     bool chiama(const QString &indirizzo);
     // The call dialog gives up (cancel or timeout): withdrawal when connected, else abort.
     void abbandonaChiamata();
+    // The call dialog has closed: unless a game began, this side no longer calls.
+    void chiamataConclusa();
     // The incoming-call dialog: accept returns false when the caller has already gone.
     bool accetta();
     void rifiuta();
+    // Ends the current link without a message (end-game or new-game "Sì").
+    void termina();
+    // The link-closed notice was dismissed.
+    void notiziaChiusa();
+    bool correnteConnesso() const;
+
+    // ---- Besides the game ----
+    // A chat line typed here, sent with the own nickname.
+    void inviaChat(const QString &testo);
+    // Asks the opponent for its card; only while playing and connected. False when not asked.
+    bool chiediScheda();
+    // This machine's own address, as the address window shows it.
+    QString indirizzoProprio() const;
+
+    // ---- The game, as the opponent ----
+    void mossa(int cella) override;
+    void vittoria(int cella, const std::array<qint16, 4> &linea, int secondi) override;
+    void pareggio(int secondi) override;
+    void continua() override;
+
+    // Bytes from the peer of the current link, as the socket hands them over.
+    void ricevi(const QByteArray &dati);
 
     // A caller that connects and never greets (or withdraws and stays) is dropped after this
     // long; a real caller greets as soon as it is connected. Callers that come meanwhile wait.
     static constexpr int AttesaSalutoMs = 5000;
-    // Element numbers are 16-bit.
-    static constexpr int UltimoElemento = 32767;
     // An "inf" is answered only while less than this waits to leave: a peer that asks and
     // never reads would otherwise make us hold its answers without end.
     static constexpr qint64 LimiteRisposte = 64 * 1024;
-
-    bool correnteConnesso() const;
-    void invia(const QByteArray &messaggio);
-    // Bytes from the peer of the current link, as the socket hands them over.
-    void ricevi(const QByteArray &dati);
-    Winsock &winsock() { return m_winsock; }
+    // Element numbers are 16-bit.
+    static constexpr int UltimoElemento = 32767;
 
 signals:
     void partitaIniziata();               // board on, player labels
@@ -70,37 +92,33 @@ signals:
     void collegamentoChiuso();            // link-closed notice; notiziaChiusa() when dismissed
     // Waiting for calls failed: the system's reason, and whether the port needs privileges.
     void ascoltoFallito(const QString &motivo, bool negato);
-
-    // Game messages from the peer, read; dopoMessaggio follows every one.
-    void mossa(int cella);
-    void vittoria(int cella, std::array<int, 4> linea, const QString &secondi);
-    void pareggio(int secondi);
-    void continua();
-    void chat(const QString &riga);
-    void infoAvversario(const Protocollo::LetturaIna &scheda);
-    void dopoMessaggio();
+    void chat(const QString &riga);       // a chat line, or a later piece of one cut by TCP
+    void infoAvversario(const SchedaAvversario &scheda);
 
 public slots:
     // No greeting came in time on an incoming connection.
     void scadenzaSaluto();
 
 private:
+    // The link's life (Collegamento.cpp).
     void richiesta(int indice, quint64 id);
-    void elabora();
     void connesso(int indice);
-    void arrivo(int indice);
     void chiuso(int indice);
-    void handshakeChiamato(const QByteArray &testo);
-    void handshakeChiamante(const QByteArray &testo);
-    void messaggio(const Ricevitore::Messaggio &m);
     void ascolta();
     void chiudiCorrente();
     int nuovoElemento(); // -1 when every number is taken
     void inattivo();
     void accogliInAttesa();
+    void invia(const QByteArray &messaggio);
+
+    // What arrives (ElaboraMessaggio.cpp).
+    void arrivo(int indice);
+    void ElaboraMessaggio();
+    void handshakeChiamato(const QByteArray &testo);
+    void handshakeChiamante(const QByteArray &testo);
+    void messaggio(const Ricevitore::Messaggio &m);
 
     StatoCondiviso &m_stato;
-    Impostazioni &m_impostazioni;
     Winsock &m_winsock;
     quint16 m_portaAscolto;
     quint16 m_portaRemota;

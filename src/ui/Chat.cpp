@@ -2,7 +2,6 @@
 
 #include "core/StatoCondiviso.h"
 #include "net/Collegamento.h"
-#include "net/Protocollo.h"
 #include "ui/StartWin.h"
 #include "ui/frmChat.h"
 
@@ -78,7 +77,7 @@ void Chat::invio(QLineEdit *input, QPlainTextEdit *box)
     QString pezzo;
     if (m_stato.Stato == StatoGioco) {
         if (!input->text().isEmpty()) {
-            m_collegamento.invia(Protocollo::txt(m_stato.Nomignolo, input->text()));
+            m_collegamento.inviaChat(input->text());
             pezzo = riga(m_stato.Nomignolo, input->text());
         }
     } else {

@@ -303,9 +303,6 @@ void StartWin::Load()
     zelto->setPixmap(Risorse::immagine(101, devicePixelRatioF()));
 
     m_stato.TavolaAttiva = false;
-    m_stato.Mosse = 0;
-    m_stato.IndiceSock = 0;
-    m_stato.Stato = StatoInattivo;
     ApplicaLingua();
     collegaChat();
 

@@ -3,8 +3,6 @@
 
 #include "core/StatoCondiviso.h"
 #include "net/Collegamento.h"
-#include "net/Protocollo.h"
-#include "net/Winsock.h"
 #include "ui/Chat.h"
 #include "ui/frmChat.h"
 #include "ui/frmChiudiPartita.h"
@@ -40,11 +38,8 @@ void StartWin::collegaMenu()
     });
     connect(mnuVisualizzaStat, &QAction::triggered, this,
             [this] { apriModale(new frmRisultati(m_stato, this)); });
-    connect(mnuVisualizzaInfoAvv, &QAction::triggered, this, [this] {
-        if (m_stato.Stato == StatoGioco && m_collegamento.correnteConnesso())
-            m_collegamento.invia(Protocollo::inf());
-    });
-    connect(&m_collegamento, &Collegamento::infoAvversario, this, [this](const Protocollo::LetturaIna &scheda) {
+    connect(mnuVisualizzaInfoAvv, &QAction::triggered, this, [this] { m_collegamento.chiediScheda(); });
+    connect(&m_collegamento, &Collegamento::infoAvversario, this, [this](const SchedaAvversario &scheda) {
         // Many cards in one read are shown once, the last one, when the read is done.
         const bool inAttesa = !m_schedaInArrivo.isEmpty();
         m_schedaInArrivo = {scheda.nome, scheda.eta, scheda.email, scheda.descrizione};
@@ -52,7 +47,7 @@ void StartWin::collegaMenu()
             QTimer::singleShot(0, this, [this] { infoAvversario(std::exchange(m_schedaInArrivo, {})); });
     });
     connect(mnuVisualizzaIP, &QAction::triggered, this, [this] {
-        apriModale(new frmIndirizzo(m_stato, m_collegamento.winsock().LocalIP(), this));
+        apriModale(new frmIndirizzo(m_stato, m_collegamento.indirizzoProprio(), this));
     });
     connect(mnuGuidaGuida, &QAction::triggered, this, [this] {
         if (auto *guida = aperta<frmGuida>()) {

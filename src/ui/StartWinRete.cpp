@@ -1,6 +1,7 @@
 // The main window's side of the link: starting and ending games, the notices and menus.
 #include "ui/StartWin.h"
 
+#include "core/Impostazioni.h"
 #include "core/StatoCondiviso.h"
 #include "game/Partita.h"
 #include "net/Collegamento.h"
@@ -22,8 +23,11 @@
 
 void StartWin::collegaRete()
 {
-    connect(mnuFileAttendiChiamate, &QAction::triggered, this,
-            [this](bool on) { m_collegamento.attendiChiamate(on); });
+    connect(mnuFileAttendiChiamate, &QAction::triggered, this, [this](bool on) {
+        m_stato.Ascolta = on ? QStringLiteral("1") : QStringLiteral("0");
+        m_collegamento.attendiChiamate(on);
+        m_impostazioni.scrivi(Impostazioni::Sezione, QStringLiteral("Ascolta"), m_stato.Ascolta);
+    });
     connect(mnuFileNuovaPartita, &QAction::triggered, this, &StartWin::nuovoGioco);
     connect(mnuFileConcludiPartita, &QAction::triggered, this, &StartWin::concludiGioco);
     connect(&m_collegamento, &Collegamento::partitaIniziata, this, &StartWin::partitaIniziata);

@@ -3,7 +3,6 @@
 #include "core/StatoCondiviso.h"
 #include "core/Testi.h"
 #include "net/Collegamento.h"
-#include "net/Winsock.h"
 #include "ui/Aspetto.h"
 #include "ui/Twips.h"
 
@@ -200,28 +199,20 @@ void frmIP::nessunaRisposta()
     TimerPrg->stop();
     SetStatus(testo(30));
     m_collegamento.abbandonaChiamata();
-    if (m_stato.ascolta())
-        m_collegamento.winsock().Listen(0);
+    m_collegamento.riarmaSeNonInAscolto();
 }
 
 void frmIP::annulla()
 {
     m_collegamento.abbandonaChiamata();
-    Winsock &ws = m_collegamento.winsock();
-    if (m_stato.ascolta() && ws.State(0) != Winsock::StatoInAscolto) {
-        if (ws.State(0) != Winsock::StatoChiuso)
-            ws.Close(0);
-        ws.Listen(0);
-    }
+    m_collegamento.riarmaSeNonInAscolto();
     reject();
 }
 
 void frmIP::chiusura()
 {
     TimerPrg->stop();
-    // Still true after an accept answer: this side placed the call that is now being played.
-    if (m_stato.Stato == StatoInattivo)
-        m_stato.Chiamante = false;
+    m_collegamento.chiamataConclusa();
 }
 
 void frmIP::done(int risultato)

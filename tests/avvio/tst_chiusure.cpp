@@ -63,7 +63,7 @@ void TestChiusure::elenchi()
     else if (evento == QLatin1String("link"))
         emit col.collegamentoChiuso();
     else
-        emit col.infoAvversario(Protocollo::leggiIna("Bea\x01" "20\x01" "b@x\x01" "ciao"));
+        emit col.infoAvversario({QStringLiteral("Bea"), QStringLiteral("20"), QStringLiteral("b@x"), QStringLiteral("ciao")});
     // The card shows once the read that brought it is done.
     if (evento == QLatin1String("scheda"))
         QTRY_VERIFY(w->aperta<frmInfoAvv>());

@@ -1,4 +1,3 @@
-#include "core/Impostazioni.h"
 #include "core/StatoCondiviso.h"
 #include "net/Collegamento.h"
 #include "net/Protocollo.h"
@@ -7,7 +6,6 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -18,9 +16,7 @@ namespace {
 constexpr int Attesa = 10000;
 
 struct Link {
-    QTemporaryDir cartella;
     StatoCondiviso stato;
-    Impostazioni impostazioni{cartella.filePath(QStringLiteral("Zelto4.conf"))};
     Winsock winsock{0};
     std::unique_ptr<Collegamento> collegamento;
 
@@ -30,7 +26,7 @@ struct Link {
         stato.Nomignolo = QStringLiteral("Anna");
         stato.Ascolta = QStringLiteral("1");
         stato.AutRisp = autRisp;
-        collegamento = std::make_unique<Collegamento>(stato, impostazioni, winsock, 0, portaRemota);
+        collegamento = std::make_unique<Collegamento>(stato, winsock, 0, portaRemota);
         collegamento->setPezzi(QStringLiteral("/p/r.gif"), QStringLiteral("/p/o.gif"));
         collegamento->armaAllAvvio();
     }

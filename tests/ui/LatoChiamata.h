@@ -72,7 +72,7 @@ struct Pari {
 struct Lato {
     explicit Lato(quint16 portaRemota, const QString &nomignolo = QStringLiteral("Anna"),
                   const QString &ascolta = QStringLiteral("1"), int lingua = 0)
-        : collegamento(stato, imp, winsock, 0, portaRemota)
+        : collegamento(stato, winsock, 0, portaRemota)
     {
         stato.Nomignolo = nomignolo;
         stato.Ascolta = ascolta;
@@ -118,7 +118,6 @@ struct Lato {
     }
 
     QTemporaryDir dir;
-    Impostazioni imp{dir.filePath(QStringLiteral("Zelto4.conf"))};
     StatoCondiviso stato;
     Winsock winsock{0};
     Collegamento collegamento;

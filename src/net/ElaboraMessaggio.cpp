@@ -1,0 +1,121 @@
+#include "net/Collegamento.h"
+
+#include "core/StatoCondiviso.h"
+#include "net/Protocollo.h"
+#include "net/Winsock.h"
+
+// What the peer sends: read, reassembled into messages and acted on one at a time.
+
+void Collegamento::arrivo(int indice)
+{
+    const QByteArray dati = m_winsock.GetData(indice);
+    // Only the current link speaks to the game.
+    if (indice != m_stato.IndiceSock)
+        return;
+    ricevi(dati);
+}
+
+void Collegamento::ricevi(const QByteArray &dati)
+{
+    m_ricevitore.accoda(dati);
+    ElaboraMessaggio();
+}
+
+// The receive loop: every whole message in the buffer, first to last, each followed by the
+// continue check, so a continue and the first move of the next round in one read start the
+// round before the move.
+void Collegamento::ElaboraMessaggio()
+{
+    const int indice = m_stato.IndiceSock;
+    // One message at a time: a handshake answer may change the state for what follows it.
+    while (indice == m_stato.IndiceSock) {
+        const auto m = m_ricevitore.prossimo(m_stato.Stato);
+        if (!m)
+            break;
+        if (m->handshake) {
+            if (m_stato.Chiamante)
+                handshakeChiamante(m->payload);
+            else
+                handshakeChiamato(m->payload);
+        } else {
+            messaggio(*m);
+            emit messaggioFinito();
+        }
+    }
+}
+
+void Collegamento::handshakeChiamato(const QByteArray &testo)
+{
+    // A caller greets once and may then withdraw once; what it says beyond that is ignored, so
+    // a burst of greetings rings once.
+    if (m_handshake == Handshake::Ritirato)
+        return;
+    const Protocollo::LetturaChiamato lettura = Protocollo::leggiChiamato(testo);
+    if (m_handshake == Handshake::Salutato && lettura.esito != Protocollo::EsitoChiamato::Ritiro)
+        return;
+    switch (lettura.esito) {
+    case Protocollo::EsitoChiamato::NessunSaluto:
+        m_attesaSaluto.stop();
+        chiudiCorrente();
+        inattivo();
+        return;
+    case Protocollo::EsitoChiamato::Ritiro:
+        // A caller that withdrew hangs up at once; one that stays is dropped like a silent one.
+        m_attesaSaluto.start();
+        m_handshake = Handshake::Ritirato;
+        m_stato.NomeAvv = lettura.nome;
+        emit chiamataRitirata();
+        return;
+    case Protocollo::EsitoChiamato::Saluto:
+        m_attesaSaluto.stop();
+        m_handshake = Handshake::Salutato;
+        m_stato.NomeAvv = lettura.nome;
+        emit chiamataRitirata();
+        if (m_stato.rispostaAutomatica()) {
+            accetta();
+        } else {
+            emit chiamataInArrivo();
+        }
+        return;
+    }
+}
+
+void Collegamento::handshakeChiamante(const QByteArray &testo)
+{
+    // A callee answers once.
+    if (m_handshake == Handshake::Risposto)
+        return;
+    const Protocollo::LetturaChiamante lettura = Protocollo::leggiChiamante(testo);
+    if (lettura.esito == Protocollo::EsitoChiamante::Rifiuto) {
+        m_handshake = Handshake::Risposto;
+        emit rifiutato();
+        return;
+    }
+    m_stato.NomeAvv = lettura.nome;
+    m_stato.Stato = StatoGioco;
+    emit partitaIniziata();
+}
+
+void Collegamento::messaggio(const Ricevitore::Messaggio &m)
+{
+    const QByteArray &t = m.testa;
+    if (t == "bal") {
+        emit mossaRicevuta(Protocollo::leggiBal(m.payload));
+    } else if (t == "win") {
+        const Protocollo::LetturaWin w = Protocollo::leggiWin(m.payload);
+        if (w.completo)
+            emit vittoriaRicevuta(w.cella, w.linea, w.secondi);
+    } else if (t == "par") {
+        emit pareggioRicevuto(Protocollo::leggiPar(m.payload));
+    } else if (t == "cnt") {
+        emit continuaRicevuto();
+    } else if (t == "txt") {
+        emit chat(Protocollo::testo(m.payload));
+    } else if (t == "inf") {
+        if (m_stato.Stato == StatoGioco && m_winsock.InUscita(m_stato.IndiceSock) < LimiteRisposte)
+            invia(Protocollo::ina(m_stato.Nome, m_stato.Eta, m_stato.Email, m_stato.Descrizione));
+    } else if (t == "ina") {
+        const Protocollo::LetturaIna ina = Protocollo::leggiIna(m.payload);
+        emit infoAvversario({ina.nome, ina.eta, ina.email, ina.descrizione});
+    }
+}
