@@ -95,7 +95,7 @@ void impostazioni(const QByteArray &d)
         f.write(d);
     }
     StatoCondiviso s;
-    Impostazioni(file).caricaIn(s);
+    Impostazioni(s, file).carica();
     if (s.Linguaggio != 0 && s.Linguaggio != 1)
         fallisci("the language is 0 or 1", d);
 }

@@ -19,8 +19,9 @@ Applicazione::Applicazione(Opzioni opzioni, QObject *parent)
     , m_opzioni(std::move(opzioni))
     , m_istanza(m_opzioni.fileBlocco)
 {
-    m_impostazioni = m_opzioni.fileImpostazioni.isEmpty() ? std::make_unique<Impostazioni>()
-                                                          : std::make_unique<Impostazioni>(m_opzioni.fileImpostazioni);
+    m_impostazioni = m_opzioni.fileImpostazioni.isEmpty()
+        ? std::make_unique<Impostazioni>(m_stato)
+        : std::make_unique<Impostazioni>(m_stato, m_opzioni.fileImpostazioni);
     m_impostazioni->setAvvisoErrore([this](const QString &file) {
         const bool it = m_stato.Linguaggio == 0;
         Aspetto::avviso(m_finestra.get(), QStringLiteral("avvisoImpostazioni"),
@@ -64,7 +65,7 @@ Applicazione::Avvio Applicazione::Main()
 {
     if (!m_istanza.acquisisci())
         return m_avvio = Avvio::AltraCopia;
-    m_impostazioni->caricaIn(m_stato);
+    m_impostazioni->carica();
     if (!m_stato.Nomignolo.isEmpty()) {
         creaFinestra();
         m_finestra->show();

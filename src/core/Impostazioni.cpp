@@ -3,28 +3,55 @@
 #include "core/StatoCondiviso.h"
 
 namespace {
-QString chiave(const QString &sezione, const QString &nome) { return sezione + QLatin1Char('/') + nome; }
+QString uno(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 } // namespace
 
-Impostazioni::Impostazioni()
-    : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                             QStringLiteral("Zelto4"), QStringLiteral("Zelto4")))
+const std::array<Impostazioni::Voce, 11> &Impostazioni::voci()
+{
+    using C = Chiave;
+    static const std::array<Voce, 11> tabella{{
+        {C::Nome, InfoUtente, QStringLiteral("Nome"), QString()},
+        {C::Nomignolo, InfoUtente, QStringLiteral("Nomignolo"), QString()},
+        {C::Eta, InfoUtente, QStringLiteral("Eta"), QString()},
+        {C::Email, InfoUtente, QStringLiteral("Email"), QString()},
+        {C::Descrizione, InfoUtente, QStringLiteral("Descrizione"), QString()},
+        {C::Chat, Sezione, QStringLiteral("Chat"), QStringLiteral("1")},
+        {C::Ascolta, Sezione, QStringLiteral("Ascolta"), QStringLiteral("1")},
+        {C::AutRisp, Sezione, QStringLiteral("AutRisp"), QStringLiteral("0")},
+        {C::Suoneria, Sezione, QStringLiteral("Suoneria"), QStringLiteral("1")},
+        {C::Suoni, Sezione, QStringLiteral("Suoni"), QStringLiteral("1")},
+        {C::Linguaggio, Sezione, QStringLiteral("Linguaggio"), QStringLiteral("0")},
+    }};
+    return tabella;
+}
+
+const Impostazioni::Voce &Impostazioni::voce(Chiave chiave) { return voci()[static_cast<size_t>(chiave)]; }
+
+Impostazioni::Impostazioni(StatoCondiviso &stato)
+    : m_stato(stato)
+    , m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zelto4"),
+                                             QStringLiteral("Zelto4")))
 {
 }
 
-Impostazioni::Impostazioni(const QString &file)
-    : m_settings(std::make_unique<QSettings>(file, QSettings::NativeFormat))
+Impostazioni::Impostazioni(StatoCondiviso &stato, const QString &file)
+    : m_stato(stato)
+    , m_settings(std::make_unique<QSettings>(file, QSettings::NativeFormat))
 {
 }
 
-QString Impostazioni::leggi(const QString &sezione, const QString &nome, const QString &predefinito) const
+QString Impostazioni::leggi(Chiave chiave) const
 {
-    return m_settings->value(chiave(sezione, nome), predefinito).toString();
+    const Voce &v = voce(chiave);
+    return m_settings->value(v.sezione + QLatin1Char('/') + v.nome, v.predefinito).toString();
 }
 
-bool Impostazioni::scrivi(const QString &sezione, const QString &nome, const QString &valore)
+bool Impostazioni::imposta(Chiave chiave, const QString &valore)
 {
-    m_settings->setValue(chiave(sezione, nome), valore);
+    assegna(chiave, valore);
+    const Voce &v = voce(chiave);
+    m_settings->setValue(v.sezione + QLatin1Char('/') + v.nome,
+                         chiave == Chiave::Linguaggio ? uno(m_stato.Linguaggio == 1) : valore);
     m_settings->sync();
     if (m_settings->status() == QSettings::NoError)
         return true;
@@ -35,18 +62,43 @@ bool Impostazioni::scrivi(const QString &sezione, const QString &nome, const QSt
     return false;
 }
 
-void Impostazioni::caricaIn(StatoCondiviso &s) const
+void Impostazioni::assegna(Chiave chiave, const QString &valore)
 {
-    s.Nome = leggi(InfoUtente, QStringLiteral("Nome"), QString());
-    s.Nomignolo = leggi(InfoUtente, QStringLiteral("Nomignolo"), QString());
-    s.Eta = leggi(InfoUtente, QStringLiteral("Eta"), QString());
-    s.Email = leggi(InfoUtente, QStringLiteral("Email"), QString());
-    s.Descrizione = leggi(InfoUtente, QStringLiteral("Descrizione"), QString());
-    s.Chat = leggi(Sezione, QStringLiteral("Chat"), QStringLiteral("1"));
-    s.Ascolta = leggi(Sezione, QStringLiteral("Ascolta"), QStringLiteral("1"));
-    s.AutRisp = leggi(Sezione, QStringLiteral("AutRisp"), QStringLiteral("0"));
-    s.Suoneria = leggi(Sezione, QStringLiteral("Suoneria"), QStringLiteral("1"));
-    s.Suoni = leggi(Sezione, QStringLiteral("Suoni"), QStringLiteral("1"));
+    StatoCondiviso &s = m_stato;
+    switch (chiave) {
+    case Chiave::Nome: s.Nome = valore; break;
+    case Chiave::Nomignolo: s.Nomignolo = valore; break;
+    case Chiave::Eta: s.Eta = valore; break;
+    case Chiave::Email: s.Email = valore; break;
+    case Chiave::Descrizione: s.Descrizione = valore; break;
+    case Chiave::Chat: s.Chat = valore; break;
+    case Chiave::Ascolta: s.Ascolta = valore; break;
+    case Chiave::AutRisp: s.AutRisp = valore; break;
+    case Chiave::Suoneria: s.Suoneria = valore; break;
+    case Chiave::Suoni: s.Suoni = valore; break;
     // Only 0 and 1 have texts; anything else reads as Italian rather than off the table.
-    s.Linguaggio = leggi(Sezione, QStringLiteral("Linguaggio"), QStringLiteral("0")).trimmed() == QLatin1String("1") ? 1 : 0;
+    case Chiave::Linguaggio: s.Linguaggio = valore.trimmed() == QLatin1String("1") ? 1 : 0; break;
+    }
 }
+
+void Impostazioni::carica()
+{
+    for (const Voce &v : voci())
+        assegna(v.chiave, leggi(v.chiave));
+}
+
+bool Impostazioni::setScheda(const Scheda &scheda)
+{
+    bool scritta = imposta(Chiave::Nome, scheda.nome);
+    scritta = imposta(Chiave::Nomignolo, scheda.nomignolo) && scritta;
+    scritta = imposta(Chiave::Eta, scheda.eta) && scritta;
+    scritta = imposta(Chiave::Email, scheda.email) && scritta;
+    return imposta(Chiave::Descrizione, scheda.descrizione) && scritta;
+}
+
+bool Impostazioni::setChat(const QString &valore) { return imposta(Chiave::Chat, valore); }
+bool Impostazioni::setAscolta(bool on) { return imposta(Chiave::Ascolta, uno(on)); }
+bool Impostazioni::setAutRisp(bool on) { return imposta(Chiave::AutRisp, uno(on)); }
+bool Impostazioni::setSuoneria(bool on) { return imposta(Chiave::Suoneria, uno(on)); }
+bool Impostazioni::setSuoni(bool on) { return imposta(Chiave::Suoni, uno(on)); }
+bool Impostazioni::setLinguaggio(int lingua) { return imposta(Chiave::Linguaggio, uno(lingua == 1)); }

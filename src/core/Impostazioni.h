@@ -2,35 +2,70 @@
 
 #include <QSettings>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 
 struct StatoCondiviso;
 
-// The per-user settings store: application Zelto4, sections "Info Utente" and
-// "Impostazioni". Every write is synced at once so a killed program loses nothing.
+// The per-user settings store: application Zelto4, sections "Info Utente" and "Impostazioni",
+// eleven keys. It is the one writer of the settings' copies in the shared state: each setter
+// changes the copy and the store together, and every write is synced at once so a killed
+// program loses nothing.
 class Impostazioni {
 public:
     static inline const QString InfoUtente = QStringLiteral("Info Utente");
     static inline const QString Sezione = QStringLiteral("Impostazioni");
 
-    // The user's own store ($XDG_CONFIG_HOME/Zelto4/Zelto4.conf).
-    Impostazioni();
-    // A store in the given file; tests and side-by-side copies use this.
-    explicit Impostazioni(const QString &file);
+    // The eleven keys, in the order start-up reads them.
+    enum class Chiave { Nome, Nomignolo, Eta, Email, Descrizione, Chat, Ascolta, AutRisp, Suoneria, Suoni, Linguaggio };
+    struct Voce {
+        Chiave chiave;
+        QString sezione;
+        QString nome;        // as the store spells it
+        QString predefinito; // read when the store has none; never written back
+    };
+    static const std::array<Voce, 11> &voci();
+    static const Voce &voce(Chiave chiave);
 
-    QString leggi(const QString &sezione, const QString &chiave, const QString &predefinito) const;
-    // False when the value could not be stored; the first failure is reported once.
-    bool scrivi(const QString &sezione, const QString &chiave, const QString &valore);
-    // Told, once, the file that could not be written.
+    // The personal card, as the personal-data dialog stores it.
+    struct Scheda {
+        QString nome;
+        QString nomignolo;
+        QString eta;
+        QString email;
+        QString descrizione;
+    };
+
+    // The user's own store ($XDG_CONFIG_HOME/Zelto4/Zelto4.conf).
+    explicit Impostazioni(StatoCondiviso &stato);
+    // A store in the given file; tests and side-by-side copies use this.
+    Impostazioni(StatoCondiviso &stato, const QString &file);
+
+    // Reads the eleven settings into the shared state, in their order.
+    void carica();
+
+    // Each changes the shared state's copy and the store together. A value that cannot be
+    // stored lasts until the program closes; the first such failure is reported, once,
+    // through the notice given here. False when the value was not stored.
+    bool imposta(Chiave chiave, const QString &valore);
+    bool setScheda(const Scheda &scheda);
+    bool setChat(const QString &valore); // "1" separate window, "2" merged strip
+    bool setAscolta(bool on);
+    bool setAutRisp(bool on);
+    bool setSuoneria(bool on);
+    bool setSuoni(bool on);
+    bool setLinguaggio(int lingua); // 0 Italian, 1 English
     void setAvvisoErrore(std::function<void(const QString &file)> avviso) { m_avviso = std::move(avviso); }
 
-    // Reads the eleven settings into the shared state, in their fixed order.
-    void caricaIn(StatoCondiviso &stato) const;
-
+    // What the store holds for a key, its default if nothing.
+    QString leggi(Chiave chiave) const;
     QString percorsoFile() const { return m_settings->fileName(); }
 
 private:
+    void assegna(Chiave chiave, const QString &valore); // the shared state's copy only
+
+    StatoCondiviso &m_stato;
     std::unique_ptr<QSettings> m_settings;
     std::function<void(const QString &)> m_avviso;
     bool m_avvisato = false;

@@ -1,17 +1,15 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <array>
-#include <cstdint>
 
 // Link states.
 enum : qint16 { StatoHandshake = 1, StatoGioco = 2, StatoInattivo = 3 };
 
-// The record every part of one running copy shares. Plain data: each room reads and
-// writes the fields it owns; one instance per Applicazione, never a global.
+// The record every part of one running copy shares. Plain data that any part may read; each
+// field has one writer, named beside it. One instance per Applicazione, never a global.
 struct StatoCondiviso {
-    // Link (net/)
+    // Written by the link (net/Collegamento).
     qint16 Stato = 0;
     bool Chiamante = false;
     qint16 IndiceSock = 0;
@@ -19,10 +17,11 @@ struct StatoCondiviso {
     QString PezzoMio;
     QString PezzoAvv;
 
-    // Main window
+    // Written by the main window (ui/StartWin).
     bool TavolaAttiva = false;
+    QString InChiusura; // "close" while the main window closes every other window
 
-    // Game (game/)
+    // Written by the game (game/Partita).
     qint16 Mosse = 0;
     std::array<qint16, 4> Vincenti{0, 0, 0, 0};
     qint16 Secondi = 0;
@@ -30,13 +29,11 @@ struct StatoCondiviso {
     qint16 Lampeggia = 0;
     QString Storico;
 
-    // Chat
+    // Written by the chat (ui/Chat).
     QString TestoChat;
 
-    QString InChiusura;
-    QByteArray DatiSuono;
-
-    // Copies of the eleven settings, kept equal to the store by whoever changes them.
+    // The eleven settings, written by the settings store (core/Impostazioni), always together
+    // with the store itself.
     QString Nome;
     QString Nomignolo;
     QString Eta;

@@ -24,9 +24,8 @@
 void StartWin::collegaRete()
 {
     connect(mnuFileAttendiChiamate, &QAction::triggered, this, [this](bool on) {
-        m_stato.Ascolta = on ? QStringLiteral("1") : QStringLiteral("0");
+        m_impostazioni.setAscolta(on);
         m_collegamento.attendiChiamate(on);
-        m_impostazioni.scrivi(Impostazioni::Sezione, QStringLiteral("Ascolta"), m_stato.Ascolta);
     });
     connect(mnuFileNuovaPartita, &QAction::triggered, this, &StartWin::nuovoGioco);
     connect(mnuFileConcludiPartita, &QAction::triggered, this, &StartWin::concludiGioco);

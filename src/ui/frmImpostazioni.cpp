@@ -25,7 +25,6 @@ T *controllo(QWidget *padre, const char *nome, const QString &testo, const QRect
     return c;
 }
 
-QString uno(bool acceso) { return acceso ? QStringLiteral("1") : QStringLiteral("0"); }
 } // namespace
 
 frmImpostazioni::frmImpostazioni(StatoCondiviso &stato, Impostazioni &impostazioni, QWidget *parent)
@@ -107,25 +106,16 @@ void frmImpostazioni::didascaliaSuoni()
 
 void frmImpostazioni::ok()
 {
-    const QString &sezione = Impostazioni::Sezione;
-    if (m_optSingola->isChecked() || m_optUnita->isChecked()) {
-        m_stato.Chat = m_optSingola->isChecked() ? QStringLiteral("1") : QStringLiteral("2");
-        m_impostazioni.scrivi(sezione, QStringLiteral("Chat"), m_stato.Chat);
-    }
+    if (m_optSingola->isChecked() || m_optUnita->isChecked())
+        m_impostazioni.setChat(m_optSingola->isChecked() ? QStringLiteral("1") : QStringLiteral("2"));
     // Listening is not switched here; the new value counts the next time it is decided.
-    m_stato.Ascolta = uno(m_chkAttendi->isChecked());
-    m_impostazioni.scrivi(sezione, QStringLiteral("Ascolta"), m_stato.Ascolta);
-    m_stato.Suoneria = uno(m_chkSuoneria->isChecked());
-    m_impostazioni.scrivi(sezione, QStringLiteral("Suoneria"), m_stato.Suoneria);
-    m_stato.Suoni = uno(m_chkSuoni->isChecked());
-    m_impostazioni.scrivi(sezione, QStringLiteral("Suoni"), m_stato.Suoni);
-    m_stato.AutRisp = uno(m_chkAccetta->isChecked());
-    m_impostazioni.scrivi(sezione, QStringLiteral("AutRisp"), m_stato.AutRisp);
+    m_impostazioni.setAscolta(m_chkAttendi->isChecked());
+    m_impostazioni.setSuoneria(m_chkSuoneria->isChecked());
+    m_impostazioni.setSuoni(m_chkSuoni->isChecked());
+    m_impostazioni.setAutRisp(m_chkAccetta->isChecked());
     const QString lingua = m_cmbLing->currentText();
-    if (lingua == QLatin1String("Italiano") || lingua == QLatin1String("English")) {
-        m_stato.Linguaggio = lingua == QLatin1String("Italiano") ? 0 : 1;
-        m_impostazioni.scrivi(sezione, QStringLiteral("Linguaggio"), uno(m_stato.Linguaggio == 1));
-    }
+    if (lingua == QLatin1String("Italiano") || lingua == QLatin1String("English"))
+        m_impostazioni.setLinguaggio(lingua == QLatin1String("Italiano") ? 0 : 1);
     accept();
     emit confermato();
 }

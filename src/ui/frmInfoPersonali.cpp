@@ -119,17 +119,8 @@ void frmInfoPersonali::ok()
         avvisaNomignolo();
         return;
     }
-    m_stato.Nome = m_txtNome->text();
-    m_stato.Nomignolo = m_txtNomignolo->text();
-    m_stato.Eta = m_txtEta->text();
-    m_stato.Email = m_txtEmail->text();
-    m_stato.Descrizione = conCrLf(m_txtDescrizione->toPlainText());
-    const QString &sezione = Impostazioni::InfoUtente;
-    m_impostazioni.scrivi(sezione, QStringLiteral("Nome"), m_stato.Nome);
-    m_impostazioni.scrivi(sezione, QStringLiteral("Nomignolo"), m_stato.Nomignolo);
-    m_impostazioni.scrivi(sezione, QStringLiteral("Eta"), m_stato.Eta);
-    m_impostazioni.scrivi(sezione, QStringLiteral("Email"), m_stato.Email);
-    m_impostazioni.scrivi(sezione, QStringLiteral("Descrizione"), m_stato.Descrizione);
+    m_impostazioni.setScheda({m_txtNome->text(), m_txtNomignolo->text(), m_txtEta->text(), m_txtEmail->text(),
+                              conCrLf(m_txtDescrizione->toPlainText())});
     accept();
 }
 

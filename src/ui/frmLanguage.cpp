@@ -48,10 +48,8 @@ frmLanguage::frmLanguage(StatoCondiviso &stato, Impostazioni &impostazioni, QWid
 
 void frmLanguage::conferma()
 {
-    m_stato.Linguaggio = m_optItaliano->isChecked() ? 0 : 1;
     // Stored at once: an unfinished first run still remembers the language.
-    m_impostazioni.scrivi(Impostazioni::Sezione, QStringLiteral("Linguaggio"),
-                          m_stato.Linguaggio == 0 ? QStringLiteral("0") : QStringLiteral("1"));
+    m_impostazioni.setLinguaggio(m_optItaliano->isChecked() ? 0 : 1);
     accept();
 }
 

@@ -51,7 +51,7 @@ void TestGuasti::impostazioniNonScrivibili()
     QCOMPARE(avvisi(QStringLiteral("avvisoImpostazioni")), 0);
 
     app.sceltaLingua()->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
-    QVERIFY(!app.impostazioni().scrivi(Impostazioni::Sezione, QStringLiteral("Suoni"), QStringLiteral("0")));
+    QVERIFY(!app.impostazioni().setSuoni(false));
     // The first run goes on with what is in memory, and the user was told once.
     QVERIFY(app.finestra());
     QCOMPARE(avvisi(QStringLiteral("avvisoImpostazioni")), 1);

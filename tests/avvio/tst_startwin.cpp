@@ -122,8 +122,7 @@ void TestStartWin::primaEsecuzioneCompleta()
     lingua->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
 
     // The language is stored before the card is filled in.
-    QCOMPARE(Impostazioni(c.percorso(QStringLiteral("Zelto4.conf")))
-                 .leggi(Impostazioni::Sezione, QStringLiteral("Linguaggio"), QString()),
+    QCOMPARE(leggiGrezzo(c.percorso(QStringLiteral("Zelto4.conf")), Impostazioni::Sezione, QStringLiteral("Linguaggio")),
              QStringLiteral("1"));
     StartWin *w = c.app->finestra();
     QVERIFY(w);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Archivio.h"
+
 #include "avvio/Applicazione.h"
 #include "core/Impostazioni.h"
 #include "media/Suoni.h"
@@ -13,11 +15,11 @@ struct Copia {
     explicit Copia(const QString &nomignolo = QStringLiteral("Anna"),
                    const QList<std::pair<QString, QString>> &opzioni = {}, quint16 portaRemota = 911)
     {
-        Impostazioni imp(dir.filePath(QStringLiteral("Zelto4.conf")));
+        const QString file = dir.filePath(QStringLiteral("Zelto4.conf"));
         if (!nomignolo.isNull())
-            imp.scrivi(Impostazioni::InfoUtente, QStringLiteral("Nomignolo"), nomignolo);
+            scriviGrezzo(file, Impostazioni::InfoUtente, QStringLiteral("Nomignolo"), nomignolo);
         for (const auto &[chiave, valore] : opzioni)
-            imp.scrivi(Impostazioni::Sezione, chiave, valore);
+            scriviGrezzo(file, Impostazioni::Sezione, chiave, valore);
         Applicazione::Opzioni o;
         o.fileImpostazioni = dir.filePath(QStringLiteral("Zelto4.conf"));
         o.fileBlocco = dir.filePath(QStringLiteral("zelto4.lock"));

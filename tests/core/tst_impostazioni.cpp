@@ -1,3 +1,5 @@
+#include "Archivio.h"
+
 #include "core/Impostazioni.h"
 #include "core/StatoCondiviso.h"
 
@@ -25,7 +27,7 @@ private:
 void TestImpostazioni::predefinitiSenzaFile()
 {
     StatoCondiviso s;
-    Impostazioni(m_file).caricaIn(s);
+    Impostazioni(s, m_file).carica();
     QCOMPARE(s.Nome, QString());
     QCOMPARE(s.Nomignolo, QString());
     QCOMPARE(s.Eta, QString());
@@ -42,19 +44,23 @@ void TestImpostazioni::predefinitiSenzaFile()
 void TestImpostazioni::predefinitiNonRiscritti()
 {
     StatoCondiviso s;
-    Impostazioni(m_file).caricaIn(s);
+    Impostazioni(s, m_file).carica();
     QVERIFY(!QFile::exists(m_file) || QSettings(m_file, QSettings::NativeFormat).allKeys().isEmpty());
 }
 
 void TestImpostazioni::scritturaDurevole()
 {
     {
-        Impostazioni i(m_file);
-        i.scrivi(Impostazioni::InfoUtente, QStringLiteral("Nomignolo"), QStringLiteral("Anna"));
-        i.scrivi(Impostazioni::Sezione, QStringLiteral("Linguaggio"), QStringLiteral("1"));
+        StatoCondiviso scrittore;
+        Impostazioni i(scrittore, m_file);
+        i.imposta(Impostazioni::Chiave::Nomignolo, QStringLiteral("Anna"));
+        i.setLinguaggio(1);
+        // The copy in the shared state changes with the store.
+        QCOMPARE(scrittore.Nomignolo, QStringLiteral("Anna"));
+        QCOMPARE(scrittore.Linguaggio, qint16(1));
         // Synced at once: another reader sees it while the writer still lives.
         StatoCondiviso s;
-        Impostazioni(m_file).caricaIn(s);
+        Impostazioni(s, m_file).carica();
         QCOMPARE(s.Nomignolo, QStringLiteral("Anna"));
         QCOMPARE(s.Linguaggio, qint16(1));
         // Only the written keys are stored.
@@ -81,9 +87,9 @@ void TestImpostazioni::letturaSecondoRegole()
     QFETCH(QString, chiave);
     QFETCH(QString, valore);
     QFETCH(bool, atteso);
-    Impostazioni(m_file).scrivi(Impostazioni::Sezione, chiave, valore);
+    scriviGrezzo(m_file, Impostazioni::Sezione, chiave, valore);
     StatoCondiviso s;
-    Impostazioni(m_file).caricaIn(s);
+    Impostazioni(s, m_file).carica();
     const bool letto = chiave == QLatin1String("AutRisp") ? s.rispostaAutomatica()
                      : chiave == QLatin1String("Suoni")   ? s.suoniAttivi()
                      : chiave == QLatin1String("Ascolta") ? s.ascolta()
@@ -93,8 +99,9 @@ void TestImpostazioni::letturaSecondoRegole()
 
 void TestImpostazioni::formatoSuDisco()
 {
-    Impostazioni i(m_file);
-    i.scrivi(Impostazioni::InfoUtente, QStringLiteral("Nome"), QStringLiteral("Mario Rossi"));
+    StatoCondiviso s;
+    Impostazioni i(s, m_file);
+    i.imposta(Impostazioni::Chiave::Nome, QStringLiteral("Mario Rossi"));
     QFile f(m_file);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray testo = f.readAll();

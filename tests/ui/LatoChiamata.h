@@ -18,7 +18,6 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -117,7 +116,6 @@ struct Lato {
             chiamata->tickPrg();
     }
 
-    QTemporaryDir dir;
     StatoCondiviso stato;
     Winsock winsock{0};
     Collegamento collegamento;

@@ -1,3 +1,4 @@
+#include "Archivio.h"
 #include "core/Impostazioni.h"
 #include "core/StatoCondiviso.h"
 #include "core/Testi.h"
@@ -60,7 +61,7 @@ void TestDatiPersonali::init()
     m_stato.Descrizione = QStringLiteral("pittura\r\nmusica");
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    m_impostazioni = std::make_unique<Impostazioni>(m_dir->filePath(QStringLiteral("zelto4.conf")));
+    m_impostazioni = std::make_unique<Impostazioni>(m_stato, m_dir->filePath(QStringLiteral("zelto4.conf")));
 }
 
 void TestDatiPersonali::cleanup()
@@ -79,7 +80,7 @@ frmInfoPersonali *TestDatiPersonali::apri()
 
 QString TestDatiPersonali::letto(const QString &chiave) const
 {
-    return Impostazioni(m_impostazioni->percorsoFile()).leggi(Impostazioni::InfoUtente, chiave, QStringLiteral("<assente>"));
+    return leggiGrezzo(m_impostazioni->percorsoFile(), Impostazioni::InfoUtente, chiave, QStringLiteral("<assente>"));
 }
 
 void TestDatiPersonali::testi_data()

@@ -1,3 +1,4 @@
+#include "Archivio.h"
 #include "core/Impostazioni.h"
 #include "core/StatoCondiviso.h"
 #include "core/Testi.h"
@@ -52,7 +53,7 @@ void TestImpostazioni::init()
     m_stato = StatoCondiviso{};
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    m_impostazioni = std::make_unique<Impostazioni>(m_dir->filePath(QStringLiteral("zelto4.conf")));
+    m_impostazioni = std::make_unique<Impostazioni>(m_stato, m_dir->filePath(QStringLiteral("zelto4.conf")));
 }
 
 void TestImpostazioni::cleanup()
@@ -77,7 +78,7 @@ void TestImpostazioni::apri(const QStringList &valori)
 
 QString TestImpostazioni::letto(const QString &chiave) const
 {
-    return Impostazioni(m_impostazioni->percorsoFile()).leggi(Impostazioni::Sezione, chiave, QStringLiteral("<assente>"));
+    return leggiGrezzo(m_impostazioni->percorsoFile(), Impostazioni::Sezione, chiave, QStringLiteral("<assente>"));
 }
 
 void TestImpostazioni::testi_data()
