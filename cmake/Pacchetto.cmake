@@ -51,7 +51,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # setcap for the postinst, GStreamer's base plugins for the sounds, and a sound server's sink.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcap2-bin, gstreamer1.0-plugins-base")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-plugins-good")
+# avahi-daemon: finding players on the local network (without it the game runs as before).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-plugins-good, avahi-daemon")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${pacchetto_generati}/postinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
