@@ -51,6 +51,7 @@ struct ChiamateRicerca {
                          AvahiLookupResultFlags flags, void *dati)
     {
         auto *r = static_cast<Ricerca *>(dati);
+        r->m_calma.start();
         switch (evento) {
         case AVAHI_BROWSER_NEW:
             // Our own announcement (this client's) is not a player to call.
@@ -80,10 +81,9 @@ struct ChiamateRicerca {
     {
         auto *r = static_cast<Ricerca *>(dati);
         Ricerca::Servizio *s = r->servizioDi(risolutore);
-        if (!s) {
-            avahi_service_resolver_free(risolutore);
-            return;
-        }
+        if (!s)
+            return; // already let go: it is freed with the others
+
         if (evento == AVAHI_RESOLVER_FOUND && nome) {
             Giocatore &g = s->giocatore;
             g.nomignolo = Ricerca::testoSicuro(nome, Ricerca::MassimaLunghezzaTesto);
@@ -100,8 +100,11 @@ struct ChiamateRicerca {
             r->avvisa();
         }
         // A service that does not resolve stays followed but unlisted until it goes away.
-        r->liberaRisolutore(*s);
-        r->risolvi();
+        r->congeda(*s);
+        if (!r->m_calma.isActive()) {
+            r->liberaCongedati();
+            r->risolvi();
+        }
     }
 };
 
@@ -110,6 +113,9 @@ Ricerca::Ricerca(QObject *parent) : QObject(parent)
     m_avviso.setSingleShot(true);
     m_avviso.setInterval(0);
     connect(&m_avviso, &QTimer::timeout, this, &Ricerca::cambiati);
+    m_calma.setSingleShot(true);
+    m_calma.setInterval(CalmaMs);
+    connect(&m_calma, &QTimer::timeout, this, &Ricerca::quandoCalmo);
 }
 
 Ricerca::~Ricerca() { ferma(); }
@@ -129,8 +135,11 @@ void Ricerca::avvia(AvahiClient *client)
 
 void Ricerca::ferma()
 {
+    m_calma.stop();
+    m_daRiavviare = false;
     for (Servizio &s : m_servizi)
-        liberaRisolutore(s);
+        congeda(s);
+    liberaCongedati();
     if (m_browser)
         avahi_service_browser_free(m_browser);
     m_browser = nullptr;
@@ -217,30 +226,35 @@ void Ricerca::rimosso(Istanza i, const char *nome, const char *dominio)
     it->istanze.removeAll(i);
     if (!it->istanze.isEmpty())
         return;
-    liberaRisolutore(*it);
+    congeda(*it);
     if (it->risolto)
         avvisa();
     m_servizi.erase(it);
     // The queue is never longer than the table, so this stays cheap.
     m_coda.erase(std::remove(m_coda.begin(), m_coda.end(), k), m_coda.end());
-    risolvi();
     // The crowd that filled the table is gone: services passed over meanwhile are only told to
-    // a new browser, so browse again (outside the browser's own callback).
+    // a new browser, so browse again once calm.
     if (m_servizi.isEmpty() && m_ignorati > 0)
-        QMetaObject::invokeMethod(this, &Ricerca::riparti, Qt::QueuedConnection);
+        m_daRiavviare = true;
 }
 
-void Ricerca::riparti()
+void Ricerca::quandoCalmo()
 {
-    AvahiClient *client = m_client;
-    if (!m_browser || !m_servizi.isEmpty())
+    liberaCongedati();
+    if (m_daRiavviare && m_servizi.isEmpty() && m_browser) {
+        AvahiClient *client = m_client;
+        ferma();
+        avvia(client);
         return;
-    ferma();
-    avvia(client);
+    }
+    m_daRiavviare = false;
+    risolvi();
 }
 
 void Ricerca::risolvi()
 {
+    if (m_calma.isActive())
+        return;
     while (m_client && m_risolutori < MassimoRisolutori && !m_coda.empty()) {
         const QByteArray k = m_coda.front();
         m_coda.pop_front();
@@ -261,13 +275,20 @@ void Ricerca::risolvi()
     }
 }
 
-void Ricerca::liberaRisolutore(Servizio &s)
+void Ricerca::congeda(Servizio &s)
 {
     if (!s.risolutore)
         return;
-    avahi_service_resolver_free(s.risolutore);
+    m_congedati.append(s.risolutore);
     s.risolutore = nullptr;
-    --m_risolutori;
+}
+
+void Ricerca::liberaCongedati()
+{
+    for (AvahiServiceResolver *r : std::as_const(m_congedati))
+        avahi_service_resolver_free(r);
+    m_risolutori -= int(m_congedati.size());
+    m_congedati.clear();
 }
 
 Ricerca::Servizio *Ricerca::servizioDi(AvahiServiceResolver *r)

@@ -16,9 +16,13 @@ struct AvahiServiceResolver;
 
 // Browsing for _zelto4._tcp and resolving what is found, against an untrusted network: at most
 // MassimoGiocatori services are followed (later ones are passed over; once the table is empty
-// again, browsing starts afresh so that they are told again), at most
-// MassimoRisolutori resolve at once, the rest wait in a queue no longer than the table. Each
-// browse event costs a hash look-up; cambiati() comes at most once per pass of the event loop.
+// again, browsing starts afresh so that they are told again), at most MassimoRisolutori resolve
+// at once, the rest wait in a queue no longer than the table. Each browse event costs a hash
+// look-up; cambiati() comes at most once per pass of the event loop.
+//
+// Making or freeing a resolver or a browser is a blocking call to the daemon, which a daemon busy
+// with a flood answers late; so they wait until no browse event has come for CalmaMs (a
+// resolver done meanwhile is only let go, and freed then).
 class Ricerca : public QObject {
     Q_OBJECT
 public:
@@ -27,6 +31,7 @@ public:
     static constexpr int MassimeIstanze = 8; // interface × protocol pairs kept per service
     static constexpr int MassimaLunghezzaTesto = 63; // characters of a name or host name
     static constexpr int MassimaLunghezzaLingua = 8;
+    static constexpr int CalmaMs = 300;
 
     explicit Ricerca(QObject *parent = nullptr);
     ~Ricerca() override;
@@ -40,6 +45,7 @@ public:
     // Resolved players, most recently seen first.
     QList<Giocatore> giocatori() const;
     int seguiti() const { return int(m_servizi.size()); }
+    // Resolvers the daemon holds for us (running, or done and not yet freed).
     int risolutori() const { return m_risolutori; }
     // Services seen while the table was full (each time it was seen), since browsing started.
     int ignorati() const { return m_ignorati; }
@@ -70,8 +76,9 @@ private:
     void nuovo(Istanza i, const char *nome, const char *dominio);
     void rimosso(Istanza i, const char *nome, const char *dominio);
     void risolvi();
-    void riparti();
-    void liberaRisolutore(Servizio &s);
+    void quandoCalmo();
+    void congeda(Servizio &s);
+    void liberaCongedati();
     Servizio *servizioDi(AvahiServiceResolver *r);
     void avvisa();
 
@@ -81,5 +88,8 @@ private:
     std::deque<QByteArray> m_coda; // keys waiting for a resolver
     int m_risolutori = 0;
     int m_ignorati = 0;
+    QList<AvahiServiceResolver *> m_congedati; // let go, freed once calm
+    bool m_daRiavviare = false;
     QTimer m_avviso;
+    QTimer m_calma; // running while browse events come
 };

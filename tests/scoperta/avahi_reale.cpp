@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int Attesa = 60000;      // ms: upper bound for the daemon to do one thing
-constexpr int AttesaLunga = 180000; // ms: reconnecting after a bus restart, the flood
+constexpr int AttesaLunga = 150000; // ms: the flood, or its leftovers expiring (TTL 60 s)
 
 // Lines the room wrote to its log category at info level or above.
 int righeLog = 0;
@@ -59,12 +59,13 @@ QString senzaEscape(const QString &s)
     return QString::fromUtf8(b);
 }
 
-// avahi-browse's view of the network; without resolving, only the names (resolving a service
-// that is going away can keep it waiting a long time).
+// What the daemon knows now (avahi-browse -c: its cache, which holds what is published here too;
+// without -c it would wait a second for answers from the network). Without resolving, only the
+// names: resolving a service that is going away can keep avahi-browse waiting a long time.
 QList<Voce> sfoglia(bool risolvi = true)
 {
     QProcess p;
-    p.start(QStringLiteral("avahi-browse"), {risolvi ? QStringLiteral("-rpt") : QStringLiteral("-pt"),
+    p.start(QStringLiteral("avahi-browse"), {risolvi ? QStringLiteral("-rpct") : QStringLiteral("-pct"),
                                              QString::fromLatin1(Scoperta::TipoServizio)});
     if (!p.waitForFinished(Attesa))
         qFatal("avahi-browse did not finish");
@@ -201,7 +202,7 @@ void ProvaAvahi::annuncioVistoERitirato()
     QTRY_VERIFY(!annunci.isEmpty());
     QCOMPARE(annunci.last().at(0).toString(), QStringLiteral("Casa"));
     Voce v;
-    QVERIFY(visto(QStringLiteral("Casa"), &v));
+    QTRY_VERIFY_WITH_TIMEOUT(visto(QStringLiteral("Casa"), &v), Attesa);
     QCOMPARE(v.porta, 4911);
     QCOMPARE(v.indirizzo, QStringLiteral("127.0.0.1"));
     QCOMPARE(v.host, QStringLiteral("zelto4-prova.local"));
@@ -243,7 +244,7 @@ void ProvaAvahi::nomiAnnunciati()
     s.annuncia(nomignolo, 911, QStringLiteral("it<b>\n"));
     QTRY_COMPARE_WITH_TIMEOUT(s.nomeAnnunciato(), atteso, Attesa);
     Voce v;
-    QVERIFY(visto(atteso, &v));
+    QTRY_VERIFY_WITH_TIMEOUT(visto(atteso, &v), Attesa);
     QVERIFY2(v.txt.contains(u"\"lingua=itb\""), qPrintable(v.txt));
 }
 
@@ -327,7 +328,7 @@ void ProvaAvahi::stessoNomignolo()
     Voce v;
     QTRY_VERIFY_WITH_TIMEOUT(visto(QStringLiteral("Gemelli #2"), &v), Attesa);
     QCOMPARE(v.porta, 5002);
-    QVERIFY(visto(QStringLiteral("Gemelli"), &v));
+    QTRY_VERIFY_WITH_TIMEOUT(visto(QStringLiteral("Gemelli"), &v), Attesa);
     QCOMPARE(v.porta, 5001);
     // Each lists the other, never itself.
     Giocatore g;
@@ -360,7 +361,7 @@ void ProvaAvahi::demoneRiavviato()
     mondo("avahi-avvia");
     QTRY_COMPARE_WITH_TIMEOUT(a.nomeAnnunciato(), QStringLiteral("Ritorno"), Attesa);
     Voce v;
-    QVERIFY(visto(QStringLiteral("Ritorno"), &v));
+    QTRY_VERIFY_WITH_TIMEOUT(visto(QStringLiteral("Ritorno"), &v), Attesa);
     QCOMPARE(v.porta, 912);
     QTRY_VERIFY_WITH_TIMEOUT(elenca(b, QStringLiteral("Ritorno")) && b.collegata(), Attesa);
     QVERIFY(!elenca(b, QStringLiteral("Resta")));
@@ -410,7 +411,7 @@ void ProvaAvahi::busRiavviato()
     mondo("avahi-avvia");
     // Without a bus nothing calls back: Scoperta tries again by itself, less and less often.
     QTRY_COMPARE_WITH_TIMEOUT(s.nomeAnnunciato(), QStringLiteral("Bus"), AttesaLunga);
-    QVERIFY(visto(QStringLiteral("Bus")));
+    QTRY_VERIFY_WITH_TIMEOUT(visto(QStringLiteral("Bus")), Attesa);
     QCOMPARE(righeLog, 1);
 }
 
@@ -444,14 +445,14 @@ void ProvaAvahi::inondazione()
     // A neighbour announces them all within a second, straight on the wire.
     Processo vicino(QStringLiteral("python3"), {QStringLiteral(ZELTO4_VICINO), QString::number(Servizi),
                                                 QStringLiteral("Folla ")});
-    // All announced, every browse event taken, and the list full of resolved players.
+    // All sent, the table and the list full of resolved players, more passed over. Datagrams on a
+    // loaded loopback can be dropped, so not every one of the thousand need arrive.
     const auto stato = [&] {
         return QStringLiteral("seen %1 + %2 ignored, %3 listed, %4 resolving; neighbour said: %5")
             .arg(s.serviziSeguiti()).arg(s.serviziIgnorati()).arg(s.giocatori().size()).arg(s.risolutoriAttivi())
             .arg(QString::fromUtf8(vicino.uscita));
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(vicino.uscita.contains("pronto")
-                                  && s.serviziSeguiti() + s.serviziIgnorati() >= Servizi
+    QTRY_VERIFY2_WITH_TIMEOUT(vicino.uscita.contains("pronto") && s.serviziIgnorati() > 0
                                   && s.giocatori().size() == Ricerca::MassimoGiocatori && s.risolutoriAttivi() == 0,
                               qPrintable(stato()), AttesaLunga);
     const qint64 memoriaPiena = memoriaResidenteKiB();
@@ -461,11 +462,13 @@ void ProvaAvahi::inondazione()
     QTRY_VERIFY_WITH_TIMEOUT(s.serviziIgnorati() > ignorati, Attesa);
     QVERIFY(!elenca(s, QStringLiteral("Vero")));
     const qint64 bucoArrivo = buco;
+    const int visti = s.serviziSeguiti() + s.serviziIgnorati();
     buco = 0;
     vicino.p->closeWriteChannel(); // goodbyes for all
-    QTRY_VERIFY_WITH_TIMEOUT(vicino.finito() && elenca(s, QStringLiteral("Vero")) && s.giocatori().size() == 1,
-                             AttesaLunga);
+    QTRY_VERIFY2_WITH_TIMEOUT(vicino.finito() && elenca(s, QStringLiteral("Vero")) && s.giocatori().size() == 1,
+                              qPrintable(stato()), AttesaLunga);
     battito.stop();
+    const qint64 durata = orologio.elapsed();
     QVERIFY(vicino.uscita.contains("addio"));
     vero->ferma();
     // The daemon's cache drops the rest before the next case looks.
@@ -474,9 +477,10 @@ void ProvaAvahi::inondazione()
     QCOMPARE(massimoGiocatori, Ricerca::MassimoGiocatori);
     QCOMPARE(massimoSeguiti, Ricerca::MassimoGiocatori);
     QVERIFY(massimoRisolutori <= Ricerca::MassimoRisolutori);
-    qInfo("flood of %d services: longest gap between event-loop passes %lld ms while they came, %lld ms "
-          "while they went (%lld ms in all); resident memory %lld KiB before, %lld KiB with the list full (%+lld KiB)",
-          Servizi, bucoArrivo, buco, orologio.elapsed(), memoriaPrima, memoriaPiena, memoriaPiena - memoriaPrima);
+    qInfo("flood of %d services (%d told before the list filled and the next player came): longest gap "
+          "between event-loop passes %lld ms while they came, %lld ms while they went (%lld ms in all); "
+          "resident memory %lld KiB before, %lld KiB with the list full (%+lld KiB)",
+          Servizi, visti, bucoArrivo, buco, durata, memoriaPrima, memoriaPiena, memoriaPiena - memoriaPrima);
 }
 
 QTEST_GUILESS_MAIN(ProvaAvahi)

@@ -18,7 +18,7 @@ INDIRIZZO = "127.0.0.2"
 HOST = "vicino.local"
 TIPO = "_zelto4._tcp.local"
 PER_PACCHETTO = 10
-TTL = 120  # a goodbye lost all the same ends in the cache within two minutes
+TTL = 60  # a goodbye lost all the same ends in the cache within a minute
 
 
 def nome(testo):
@@ -86,7 +86,7 @@ def main():
     for _ in range(2):
         for g in gruppi:
             s.sendto(pacchetto(g, 0), (GRUPPO, PORTA))
-            time.sleep(pausa / 2)
+            time.sleep(pausa)
     print("addio", flush=True)
 
 
