@@ -52,7 +52,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # fonts the windows are laid out for (DejaVu Sans and its condensed face).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcap2-bin, gstreamer1.0-plugins-base, fonts-dejavu-core, fonts-dejavu-extra")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-plugins-good")
+# avahi-daemon: finding players on the local network (without it the game runs as before).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-plugins-good, avahi-daemon")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${pacchetto_generati}/postinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

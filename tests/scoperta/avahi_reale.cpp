@@ -1,0 +1,487 @@
+// Scoperta against a real system bus and Avahi daemon, in the private world that
+// mondo_privato.sh makes (only loopback; the daemons are the world's own). Run by ctest through
+// that script; run alone, it refuses to touch the machine's daemons.
+#include "scoperta/Scoperta.h"
+#include "scoperta/Ricerca.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <cctype>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int Attesa = 60000;      // ms: upper bound for the daemon to do one thing
+constexpr int AttesaLunga = 150000; // ms: the flood, or its leftovers expiring (TTL 60 s)
+
+// Lines the room wrote to its log category at info level or above.
+int righeLog = 0;
+QtMessageHandler gestorePrecedente = nullptr;
+
+void contaRighe(QtMsgType tipo, const QMessageLogContext &contesto, const QString &testo)
+{
+    if (contesto.category && qstrcmp(contesto.category, "zelto4.scoperta") == 0 && tipo != QtDebugMsg)
+        ++righeLog;
+    gestorePrecedente(tipo, contesto, testo);
+}
+
+// One resolved line of avahi-browse -p.
+struct Voce {
+    QString nome;
+    QString host;
+    QString indirizzo;
+    int porta = 0;
+    QString txt;
+};
+
+// avahi-browse -p writes a label with \. \\ and \DDD (a byte in decimal).
+QString senzaEscape(const QString &s)
+{
+    const QByteArray in = s.toUtf8();
+    QByteArray b;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] != '\\' || i + 1 >= in.size()) {
+            b.append(in[i]);
+        } else if (i + 3 < in.size() && std::isdigit(uchar(in[i + 1])) && std::isdigit(uchar(in[i + 2]))
+                   && std::isdigit(uchar(in[i + 3]))) {
+            b.append(char(in.mid(i + 1, 3).toInt()));
+            i += 3;
+        } else {
+            b.append(in[++i]);
+        }
+    }
+    return QString::fromUtf8(b);
+}
+
+// What the daemon knows now (avahi-browse -c: its cache, which holds what is published here too;
+// without -c it would wait a second for answers from the network). Without resolving, only the
+// names: resolving a service that is going away can keep avahi-browse waiting a long time.
+QList<Voce> sfoglia(bool risolvi = true)
+{
+    QProcess p;
+    p.start(QStringLiteral("avahi-browse"), {risolvi ? QStringLiteral("-rpct") : QStringLiteral("-pct"),
+                                             QString::fromLatin1(Scoperta::TipoServizio)});
+    if (!p.waitForFinished(Attesa))
+        qFatal("avahi-browse did not finish");
+    QList<Voce> voci;
+    for (const QByteArray &riga : p.readAllStandardOutput().split('\n')) {
+        const QStringList c = QString::fromUtf8(riga).split(u';');
+        if (c.size() >= 10 && c[0] == u"=")
+            voci.append({senzaEscape(c[3]), c[6], c[7], c[8].toInt(), c.mid(9).join(u';')});
+        else if (!risolvi && c.size() >= 6 && c[0] == u"+")
+            voci.append({senzaEscape(c[3]), {}, {}, 0, {}});
+    }
+    return voci;
+}
+
+bool visto(const QString &nome, Voce *voce = nullptr)
+{
+    for (const Voce &v : sfoglia())
+        if (v.nome == nome) {
+            if (voce)
+                *voce = v;
+            return true;
+        }
+    return false;
+}
+
+bool elenca(const Scoperta &s, const QString &nome, Giocatore *g = nullptr)
+{
+    for (const Giocatore &x : s.giocatori())
+        if (x.nomignolo == nome) {
+            if (g)
+                *g = x;
+            return true;
+        }
+    return false;
+}
+
+void mondo(const char *comando)
+{
+    const int esito = QProcess::execute(qEnvironmentVariable("ZELTO4_MONDO"), {QString::fromLatin1(comando)});
+    if (esito != 0)
+        qFatal("mondo_privato.sh %s failed (%d)", comando, esito);
+}
+
+// A process that stays until the test ends; its output is collected.
+struct Processo {
+    std::unique_ptr<QProcess> p = std::make_unique<QProcess>();
+    QByteArray uscita;
+    Processo(const QString &programma, const QStringList &argomenti)
+    {
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        QObject::connect(p.get(), &QProcess::readyRead, p.get(), [this] { uscita += p->readAll(); });
+        p->start(programma, argomenti);
+    }
+    ~Processo() { ferma(); }
+    bool finito() const { return p->state() == QProcess::NotRunning; }
+    void ferma()
+    {
+        if (p->state() == QProcess::NotRunning)
+            return;
+        p->terminate();
+        if (!p->waitForFinished(Attesa))
+            p->kill();
+        p->waitForFinished();
+    }
+};
+
+std::unique_ptr<Processo> pubblica(const QStringList &argomenti)
+{
+    return std::make_unique<Processo>(QStringLiteral("avahi-publish"), argomenti);
+}
+
+qint64 memoriaResidenteKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const auto m = QRegularExpression(QStringLiteral("VmRSS:\\s+(\\d+)")).match(QString::fromLatin1(f.readAll()));
+    return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+}
+
+} // namespace
+
+class ProvaAvahi : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void annuncioVistoERitirato();
+    void nomiAnnunciati_data();
+    void nomiAnnunciati();
+    void giocatoreTrovatoEPerso();
+    void vicinoOstile();
+    void stessoNomignolo();
+    void demoneRiavviato();
+    void demoneAssenteAllAvvio();
+    void busRiavviato();
+    void inondazione();
+};
+
+void ProvaAvahi::initTestCase()
+{
+    if (qEnvironmentVariableIsEmpty("ZELTO4_MONDO")) {
+        if (qEnvironmentVariable("CI") == u"true")
+            QFAIL("run through tests/scoperta/mondo_privato.sh (ctest does)");
+        QSKIP("needs the private world of tests/scoperta/mondo_privato.sh (ctest runs it there)");
+    }
+    gestorePrecedente = qInstallMessageHandler(contaRighe);
+}
+
+void ProvaAvahi::init()
+{
+    // What the last case published is gone before this one looks.
+    QTRY_VERIFY_WITH_TIMEOUT(sfoglia(false).isEmpty(), Attesa);
+    righeLog = 0;
+}
+
+void ProvaAvahi::cleanup()
+{
+    // Whatever a failed case left stopped is started again for the next one.
+    mondo("bus-avvia");
+    mondo("avahi-avvia");
+}
+
+void ProvaAvahi::annuncioVistoERitirato()
+{
+    Scoperta s;
+    QCOMPARE(s.oggettiCiclo(), 0); // made, not started: no bus connection yet
+    QSignalSpy annunci(&s, &Scoperta::annuncioCambiato);
+    s.annuncia(QStringLiteral("Casa"), 4911, QStringLiteral("it")); // asked for before avvia
+    s.avvia();
+    QTRY_COMPARE_WITH_TIMEOUT(s.nomeAnnunciato(), QStringLiteral("Casa"), Attesa);
+    QTRY_VERIFY(!annunci.isEmpty());
+    QCOMPARE(annunci.last().at(0).toString(), QStringLiteral("Casa"));
+    Voce v;
+    QTRY_VERIFY_WITH_TIMEOUT(visto(QStringLiteral("Casa"), &v), Attesa);
+    QCOMPARE(v.porta, 4911);
+    QCOMPARE(v.indirizzo, QStringLiteral("127.0.0.1"));
+    QCOMPARE(v.host, QStringLiteral("zelto4-prova.local"));
+    QVERIFY2(v.txt.contains(u"\"versione=1\"") && v.txt.contains(u"\"lingua=it\""), qPrintable(v.txt));
+    QVERIFY(s.collegata());
+
+    // A new nickname or port replaces the announcement.
+    s.annuncia(QStringLiteral("Casa Nuova"), 4912, QStringLiteral("en"));
+    QTRY_COMPARE_WITH_TIMEOUT(s.nomeAnnunciato(), QStringLiteral("Casa Nuova"), Attesa);
+    QTRY_VERIFY_WITH_TIMEOUT(visto(QStringLiteral("Casa Nuova"), &v) && !visto(QStringLiteral("Casa")), Attesa);
+    QCOMPARE(v.porta, 4912);
+    QVERIFY(v.txt.contains(u"\"lingua=en\""));
+
+    s.ritira();
+    QCOMPARE(s.nomeAnnunciato(), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!visto(QStringLiteral("Casa Nuova")), Attesa);
+    QCOMPARE(righeLog, 0);
+}
+
+void ProvaAvahi::nomiAnnunciati_data()
+{
+    QTest::addColumn<QString>("nomignolo");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("lungo") << QString(100, u'x') << QString(63, u'x');
+    QTest::newRow("due byte, tagliato a 62") << QString(40, u'è') << QString(31, u'è');
+    QTest::newRow("emoji non spezzata") << QString(31, u'a') + QString::fromUtf8("😀").repeated(16)
+                                        << QString(31, u'a') + QString::fromUtf8("😀").repeated(8);
+    QTest::newRow("a capo e tabulazione") << QStringLiteral("Riga\nDue\tTre ") << QStringLiteral("Riga Due Tre");
+    QTest::newRow("vuoto") << QString() << QStringLiteral("Zelto 4");
+    QTest::newRow("solo controlli") << QStringLiteral("\t\r\n\u202e") << QStringLiteral("Zelto 4");
+}
+
+void ProvaAvahi::nomiAnnunciati()
+{
+    QFETCH(QString, nomignolo);
+    QFETCH(QString, atteso);
+    Scoperta s;
+    s.avvia();
+    s.annuncia(nomignolo, 911, QStringLiteral("it<b>\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(s.nomeAnnunciato(), atteso, Attesa);
+    Voce v;
+    QTRY_VERIFY_WITH_TIMEOUT(visto(atteso, &v), Attesa);
+    QVERIFY2(v.txt.contains(u"\"lingua=itb\""), qPrintable(v.txt));
+}
+
+void ProvaAvahi::giocatoreTrovatoEPerso()
+{
+    Scoperta s;
+    QSignalSpy cambi(&s, &Scoperta::giocatoriCambiati);
+    s.cerca(true);
+    s.annuncia(QStringLiteral("Io"), 911, QStringLiteral("it"));
+    s.avvia();
+    QTRY_COMPARE_WITH_TIMEOUT(s.nomeAnnunciato(), QStringLiteral("Io"), Attesa);
+
+    // Another host on the network, as far as Avahi can tell: its own name and address.
+    Processo indirizzo(QStringLiteral("avahi-publish"), {"-a", "-R", "altro.local", "127.0.0.2"});
+    auto altro = pubblica({"-s", "-H", "altro.local", "Altro", "_zelto4._tcp", "4242", "versione=1", "lingua=en"});
+    Giocatore g;
+    QTRY_VERIFY_WITH_TIMEOUT(elenca(s, QStringLiteral("Altro"), &g), Attesa);
+    QCOMPARE(g.host, QStringLiteral("altro.local"));
+    QCOMPARE(g.indirizzo, QStringLiteral("127.0.0.2"));
+    QCOMPARE(g.porta, quint16(4242));
+    QCOMPARE(g.lingua, QStringLiteral("en"));
+    QCOMPARE(g.versione, 1);
+    QVERIFY(g.visto.isValid());
+    QVERIFY(!cambi.isEmpty());
+    // Our own announcement came before Altro's (it was established first), and is not listed.
+    QVERIFY(!elenca(s, QStringLiteral("Io")));
+
+    // A second one comes on top of the list.
+    auto terzo = pubblica({"-s", "Terzo", "_zelto4._tcp", "4343"});
+    QTRY_VERIFY_WITH_TIMEOUT(elenca(s, QStringLiteral("Terzo"), &g), Attesa);
+    QCOMPARE(g.indirizzo, QStringLiteral("127.0.0.1"));
+    QCOMPARE(g.lingua, QString());
+    QCOMPARE(g.versione, 0);
+    QCOMPARE(s.giocatori().size(), 2);
+    QCOMPARE(s.giocatori().first().nomignolo, QStringLiteral("Terzo"));
+
+    altro->ferma();
+    QTRY_VERIFY_WITH_TIMEOUT(!elenca(s, QStringLiteral("Altro")), Attesa);
+    QVERIFY(elenca(s, QStringLiteral("Terzo")));
+
+    // Closing the dialog empties the list; opening it finds the players again.
+    s.cerca(false);
+    QVERIFY(s.giocatori().isEmpty());
+    QCOMPARE(s.serviziSeguiti(), 0);
+    s.cerca(true);
+    QTRY_VERIFY_WITH_TIMEOUT(elenca(s, QStringLiteral("Terzo")), Attesa);
+    terzo->ferma();
+    QTRY_VERIFY_WITH_TIMEOUT(s.giocatori().isEmpty(), Attesa);
+    QCOMPARE(s.risolutoriAttivi(), 0);
+}
+
+void ProvaAvahi::vicinoOstile()
+{
+    Scoperta s;
+    s.cerca(true);
+    s.avvia();
+    const QString nome = QStringLiteral("\x1b[31mRosso\u202Etxt.exe\t<b>x</b>");
+    auto cattivo = pubblica({"-s", nome, "_zelto4._tcp", "4400", "lingua=" + QString(240, u'<'),
+                             "versione=99999999999"});
+    QTRY_VERIFY_WITH_TIMEOUT(!s.giocatori().isEmpty(), Attesa);
+    QCOMPARE(s.giocatori().size(), 1);
+    const Giocatore g = s.giocatori().first();
+    QCOMPARE(g.nomignolo, QStringLiteral("[31mRosso txt.exe <b>x</b>")); // plain text, no controls
+    QCOMPARE(g.lingua, QString(Ricerca::MassimaLunghezzaLingua, u'<'));
+    QCOMPARE(g.versione, 0);
+    QCOMPARE(g.porta, quint16(4400));
+}
+
+void ProvaAvahi::stessoNomignolo()
+{
+    Scoperta a;
+    Scoperta b;
+    a.cerca(true);
+    b.cerca(true);
+    a.avvia();
+    b.avvia();
+    a.annuncia(QStringLiteral("Gemelli"), 5001, QStringLiteral("it"));
+    QTRY_COMPARE_WITH_TIMEOUT(a.nomeAnnunciato(), QStringLiteral("Gemelli"), Attesa);
+    b.annuncia(QStringLiteral("Gemelli"), 5002, QStringLiteral("en"));
+    QTRY_COMPARE_WITH_TIMEOUT(b.nomeAnnunciato(), QStringLiteral("Gemelli #2"), Attesa);
+    Voce v;
+    QTRY_VERIFY_WITH_TIMEOUT(visto(QStringLiteral("Gemelli #2"), &v), Attesa);
+    QCOMPARE(v.porta, 5002);
+    QTRY_VERIFY_WITH_TIMEOUT(visto(QStringLiteral("Gemelli"), &v), Attesa);
+    QCOMPARE(v.porta, 5001);
+    // Each lists the other, never itself.
+    Giocatore g;
+    QTRY_VERIFY_WITH_TIMEOUT(elenca(a, QStringLiteral("Gemelli #2"), &g), Attesa);
+    QCOMPARE(g.porta, quint16(5002));
+    QTRY_VERIFY_WITH_TIMEOUT(elenca(b, QStringLiteral("Gemelli"), &g), Attesa);
+    QCOMPARE(g.porta, quint16(5001));
+    QCOMPARE(a.giocatori().size(), 1);
+    QCOMPARE(b.giocatori().size(), 1);
+}
+
+void ProvaAvahi::demoneRiavviato()
+{
+    Scoperta a;
+    Scoperta b;
+    QSignalSpy statoA(&a, &Scoperta::collegataCambiata);
+    a.annuncia(QStringLiteral("Resta"), 911, QStringLiteral("it"));
+    b.cerca(true);
+    a.avvia();
+    b.avvia();
+    QTRY_VERIFY_WITH_TIMEOUT(elenca(b, QStringLiteral("Resta")), Attesa);
+
+    mondo("avahi-ferma");
+    QTRY_VERIFY_WITH_TIMEOUT(!a.collegata() && !b.collegata(), Attesa);
+    QTRY_VERIFY_WITH_TIMEOUT(b.giocatori().isEmpty() && a.nomeAnnunciato().isEmpty(), Attesa);
+    QCOMPARE(righeLog, 2); // one line each
+    // What is asked for while the daemon is away is what comes back with it.
+    a.annuncia(QStringLiteral("Ritorno"), 912, QStringLiteral("en"));
+
+    mondo("avahi-avvia");
+    QTRY_COMPARE_WITH_TIMEOUT(a.nomeAnnunciato(), QStringLiteral("Ritorno"), Attesa);
+    Voce v;
+    QTRY_VERIFY_WITH_TIMEOUT(visto(QStringLiteral("Ritorno"), &v), Attesa);
+    QCOMPARE(v.porta, 912);
+    QTRY_VERIFY_WITH_TIMEOUT(elenca(b, QStringLiteral("Ritorno")) && b.collegata(), Attesa);
+    QVERIFY(!elenca(b, QStringLiteral("Resta")));
+    QTRY_VERIFY(!statoA.isEmpty() && statoA.last().at(0).toBool());
+    QCOMPARE(righeLog, 2);
+}
+
+void ProvaAvahi::demoneAssenteAllAvvio()
+{
+    mondo("avahi-ferma");
+    {
+        Scoperta s;
+        s.annuncia(QStringLiteral("Tardi"), 911, QStringLiteral("it"));
+        s.cerca(true);
+        s.avvia();
+        QCOMPARE(righeLog, 1);
+        QVERIFY(!s.collegata());
+        QVERIFY(s.giocatori().isEmpty());
+        QCOMPARE(s.nomeAnnunciato(), QString());
+        s.ritira();
+        s.cerca(false);
+        s.cerca(true);
+    } // and goes without the daemon ever coming
+    Scoperta s;
+    s.annuncia(QStringLiteral("Tardi"), 911, QStringLiteral("it"));
+    s.cerca(true);
+    s.avvia();
+    QCOMPARE(righeLog, 2);
+    auto altro = pubblica({"-f", "-s", "Prima", "_zelto4._tcp", "4500"}); // waits for the daemon too
+    mondo("avahi-avvia");
+    QTRY_COMPARE_WITH_TIMEOUT(s.nomeAnnunciato(), QStringLiteral("Tardi"), Attesa);
+    QTRY_VERIFY_WITH_TIMEOUT(visto(QStringLiteral("Tardi")), Attesa);
+    QTRY_VERIFY_WITH_TIMEOUT(elenca(s, QStringLiteral("Prima")), Attesa);
+    QCOMPARE(righeLog, 2);
+}
+
+void ProvaAvahi::busRiavviato()
+{
+    Scoperta s;
+    s.annuncia(QStringLiteral("Bus"), 911, QStringLiteral("it"));
+    s.avvia();
+    QTRY_COMPARE_WITH_TIMEOUT(s.nomeAnnunciato(), QStringLiteral("Bus"), Attesa);
+    mondo("bus-ferma"); // Avahi first, then the bus
+    QTRY_VERIFY_WITH_TIMEOUT(!s.collegata(), Attesa);
+    QCOMPARE(s.nomeAnnunciato(), QString());
+    mondo("bus-avvia");
+    mondo("avahi-avvia");
+    // Without a bus nothing calls back: Scoperta tries again by itself, less and less often.
+    QTRY_COMPARE_WITH_TIMEOUT(s.nomeAnnunciato(), QStringLiteral("Bus"), AttesaLunga);
+    QTRY_VERIFY_WITH_TIMEOUT(visto(QStringLiteral("Bus")), Attesa);
+    QCOMPARE(righeLog, 1);
+}
+
+void ProvaAvahi::inondazione()
+{
+    constexpr int Servizi = 1000;
+    Scoperta s;
+    s.cerca(true);
+    s.avvia();
+    QTRY_VERIFY_WITH_TIMEOUT(s.collegata(), Attesa);
+    const qint64 memoriaPrima = memoriaResidenteKiB();
+
+    // A 0-ms timer ticks on every pass of the event loop: the longest gap is the longest freeze.
+    QElapsedTimer orologio;
+    qint64 ultimo = 0;
+    qint64 buco = 0;
+    int massimoGiocatori = 0, massimoSeguiti = 0, massimoRisolutori = 0;
+    QTimer battito;
+    battito.setInterval(0);
+    connect(&battito, &QTimer::timeout, this, [&] {
+        const qint64 ora = orologio.elapsed();
+        buco = std::max(buco, ora - ultimo);
+        ultimo = ora;
+        massimoGiocatori = std::max(massimoGiocatori, int(s.giocatori().size()));
+        massimoSeguiti = std::max(massimoSeguiti, s.serviziSeguiti());
+        massimoRisolutori = std::max(massimoRisolutori, s.risolutoriAttivi());
+    });
+    orologio.start();
+    battito.start();
+
+    // A neighbour announces them all within a second, straight on the wire.
+    Processo vicino(QStringLiteral("python3"), {QStringLiteral(ZELTO4_VICINO), QString::number(Servizi),
+                                                QStringLiteral("Folla ")});
+    // All sent, the table and the list full of resolved players, more passed over. Datagrams on a
+    // loaded loopback can be dropped, so not every one of the thousand need arrive.
+    const auto stato = [&] {
+        return QStringLiteral("seen %1 + %2 ignored, %3 listed, %4 resolving; neighbour said: %5")
+            .arg(s.serviziSeguiti()).arg(s.serviziIgnorati()).arg(s.giocatori().size()).arg(s.risolutoriAttivi())
+            .arg(QString::fromUtf8(vicino.uscita));
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(vicino.uscita.contains("pronto") && s.serviziIgnorati() > 0
+                                  && s.giocatori().size() == Ricerca::MassimoGiocatori && s.risolutoriAttivi() == 0,
+                              qPrintable(stato()), AttesaLunga);
+    const qint64 memoriaPiena = memoriaResidenteKiB();
+    // A real player coming while the table is full is passed over, and found once the crowd goes.
+    const int ignorati = s.serviziIgnorati();
+    auto vero = pubblica({"-s", "Vero", "_zelto4._tcp", "4600"});
+    QTRY_VERIFY_WITH_TIMEOUT(s.serviziIgnorati() > ignorati, Attesa);
+    QVERIFY(!elenca(s, QStringLiteral("Vero")));
+    const qint64 bucoArrivo = buco;
+    const int visti = s.serviziSeguiti() + s.serviziIgnorati();
+    buco = 0;
+    vicino.p->closeWriteChannel(); // goodbyes for all
+    QTRY_VERIFY2_WITH_TIMEOUT(vicino.finito() && elenca(s, QStringLiteral("Vero")) && s.giocatori().size() == 1,
+                              qPrintable(stato()), AttesaLunga);
+    battito.stop();
+    const qint64 durata = orologio.elapsed();
+    QVERIFY(vicino.uscita.contains("addio"));
+    vero->ferma();
+    // The daemon's cache drops the rest before the next case looks.
+    QTRY_VERIFY_WITH_TIMEOUT(sfoglia(false).isEmpty(), AttesaLunga);
+
+    QCOMPARE(massimoGiocatori, Ricerca::MassimoGiocatori);
+    QCOMPARE(massimoSeguiti, Ricerca::MassimoGiocatori);
+    QVERIFY(massimoRisolutori <= Ricerca::MassimoRisolutori);
+    qInfo("flood of %d services (%d told before the list filled and the next player came): longest gap "
+          "between event-loop passes %lld ms while they came, %lld ms while they went (%lld ms in all); "
+          "resident memory %lld KiB before, %lld KiB with the list full (%+lld KiB)",
+          Servizi, visti, bucoArrivo, buco, durata, memoriaPrima, memoriaPiena, memoriaPiena - memoriaPrima);
+}
+
+QTEST_GUILESS_MAIN(ProvaAvahi)
+#include "avahi_reale.moc"
