@@ -1,6 +1,7 @@
 #include "core/Testi.h"
 
 #include <array>
+#include <iterator>
 
 namespace {
 const std::array<QString, Testi::UltimoId> &tabella()
@@ -140,4 +141,47 @@ QString Testi::voce(int id)
 QString TestoRisorsa(int idItaliano, int linguaggio)
 {
     return Testi::voce(idItaliano + (linguaggio == 1 ? 1 : 0));
+}
+
+QString Testi::proprio(Proprio testo, int linguaggio)
+{
+    struct Coppia {
+        const char16_t *italiano;
+        const char16_t *inglese;
+    };
+    // In the order of Proprio.
+    static constexpr Coppia tabella[] = {
+        {u"Pareggio!", u"Draw!"},
+        {u"vuota", u"empty"},
+        {u"pezzo %1 di %2", u"%1 piece of %2"},
+        {u"rosso", u"red"},
+        {u"giallo", u"gold"},
+        {u"Riga %1, colonna %2: %3", u"Row %1, column %2: %3"},
+        {u"Colonna %1", u"Column %1"},
+        {u"Tavola di gioco", u"Game board"},
+        {u"Numero del round", u"Round number"},
+        {u"Durata del round", u"Round time"},
+        {u"Giocatore rosso", u"Red player"},
+        {u"Giocatore giallo", u"Gold player"},
+        {u"Punti del giocatore rosso", u"Red player's points"},
+        {u"Punti del giocatore giallo", u"Gold player's points"},
+        {u"Continua al prossimo round", u"Continue to the next round"},
+        {u"Conversazione", u"Chat transcript"},
+        {u"Scrivi un messaggio", u"Type a message"},
+        {u"Non posso scrivere le immagini dei pezzi: i pezzi non si vedranno sulla tavola. Controlla di poter "
+         u"scrivere in %1.",
+         u"Cannot write the piece pictures: pieces will not show on the board. Check that %1 can be written."},
+        {u"Non posso salvare le impostazioni in %1: le modifiche valgono solo fino alla chiusura del programma.",
+         u"Cannot save the settings in %1: changes last only until the program closes."},
+        {u"Non posso attendere chiamate: %1.", u"Cannot wait for calls: %1."},
+        {u"Le porte sotto la 1024 sono riservate. Avvia Zelto 4 come amministratore, oppure concedigli la "
+         u"capacità di usarle: setcap cap_net_bind_service=+ep zelto4",
+         u"Ports below 1024 are reserved. Start Zelto 4 as administrator, or grant it the capability to use "
+         u"them: setcap cap_net_bind_service=+ep zelto4"},
+        {u"Forse la porta è già usata da un altro programma: chiudilo, poi riattiva \"Attendi chiamate\".",
+         u"The port may be in use by another program: close it, then switch \"Wait calls\" on again."},
+    };
+    static_assert(std::size(tabella) == static_cast<size_t>(Proprio::PortaOccupata) + 1);
+    const Coppia &c = tabella[static_cast<size_t>(testo)];
+    return QString::fromUtf16(linguaggio == 1 ? c.inglese : c.italiano);
 }

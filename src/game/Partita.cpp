@@ -1,5 +1,6 @@
 #include "game/Partita.h"
 
+#include "core/Risorse.h"
 #include "core/StatoCondiviso.h"
 #include "game/Avversario.h"
 
@@ -69,6 +70,19 @@ void Partita::setAvversario(Avversario *a)
     };
 }
 
+VistaPartita Partita::vista() const
+{
+    return {m_punti1, m_punti2, m_stato.NumRound, m_testoTempo, m_continuaVisibile, m_pariVisibile, m_ultimaAbilitata};
+}
+
+void Partita::annunciaVista() { emit vistaCambiata(vista()); }
+
+void Partita::annunciaCella(int cella)
+{
+    const auto i = static_cast<size_t>(cella);
+    emit cellaCambiata({cella, m_tavola.occupata(cella), m_tavola.propria(cella), m_mostrata[i], m_pezzo[i]});
+}
+
 bool Partita::cellaMostrata(int cella) const
 {
     return Tavola::cellaValida(cella) && m_mostrata[static_cast<size_t>(cella)];
@@ -103,7 +117,7 @@ void Partita::azzeraPerTavola(bool on)
     svuotaTavola();
     m_ultimaAbilitata = false;
     AbilitaColonne(m_stato.Chiamante && m_stato.Stato != StatoInattivo);
-    emit vistaCambiata();
+    annunciaVista();
 }
 
 void Partita::AbilitaColonne(bool on)
@@ -116,7 +130,7 @@ void Partita::AbilitaColonne(bool on)
         if (!mostra && on)
             ++piene;
     }
-    emit colonneCambiate();
+    emit colonneCambiate(m_colonne);
     if (piene != Tavola::Colonne)
         return;
 
@@ -129,7 +143,7 @@ void Partita::AbilitaColonne(bool on)
     ++m_punti1;
     ++m_punti2;
     fineRound();
-    emit vistaCambiata();
+    annunciaVista();
 }
 
 void Partita::mossaPropria(int colonna)
@@ -143,7 +157,7 @@ void Partita::mossaPropria(int colonna)
     ++m_stato.Mosse;
     posaPezzo(cella, true);
     if (m_stato.suoniAttivi())
-        emit suona(101);
+        emit suona(Risorse::SuonoPezzo);
     m_ultimap = cella;
     m_ultimaAbilitata = true;
 
@@ -156,7 +170,7 @@ void Partita::mossaPropria(int colonna)
             ++m_punti2;
         lampeggiaLinea();
         if (m_stato.suoniAttivi())
-            emit suona(102);
+            emit suona(Risorse::SuonoVittoria);
         m_stato.Storico += rigaStorico(m_stato.NumRound, m_stato.Nomignolo, m_stato.Mosse, numero(m_stato.Secondi));
         fineRound();
     } else {
@@ -164,7 +178,7 @@ void Partita::mossaPropria(int colonna)
     }
     if (m_stato.Mosse == 1)
         m_tempo.start();
-    emit vistaCambiata();
+    annunciaVista();
 }
 
 bool Partita::cellaRicevibile(int cella) const
@@ -184,11 +198,11 @@ void Partita::riceviMossa(int cella)
     ++m_stato.Mosse;
     posaPezzo(cella, false);
     if (m_stato.suoniAttivi())
-        emit suona(101);
+        emit suona(Risorse::SuonoPezzo);
     m_ultimap = static_cast<qint16>(cella);
     m_ultimaAbilitata = true;
     AbilitaColonne(true);
-    emit vistaCambiata();
+    annunciaVista();
 }
 
 void Partita::riceviVittoria(int cella, const std::array<int, 4> &linea, const QString &secondiTesto)
@@ -207,14 +221,14 @@ void Partita::riceviVittoria(int cella, const std::array<int, 4> &linea, const Q
         m_stato.Vincenti[i] = static_cast<qint16>(linea[i]);
     posaPezzo(cella, false);
     if (m_stato.suoniAttivi())
-        emit suona(102);
+        emit suona(Risorse::SuonoVittoria);
     if (m_stato.Chiamante)
         ++m_punti2;
     else
         ++m_punti1;
     m_stato.Storico += rigaStorico(m_stato.NumRound, m_stato.NomeAvv, m_stato.Mosse, secondiTesto);
     fineRound();
-    emit vistaCambiata();
+    annunciaVista();
 }
 
 void Partita::riceviPareggio(int secondi)
@@ -228,7 +242,7 @@ void Partita::riceviPareggio(int secondi)
     ++m_punti2;
     m_stato.Storico += rigaStorico(m_stato.NumRound, SegnoPareggio, m_stato.Mosse, numero(secondi));
     fineRound();
-    emit vistaCambiata();
+    annunciaVista();
 }
 
 void Partita::premiContinua()
@@ -242,7 +256,7 @@ void Partita::premiContinua()
         m_contaContinua = 0;
         NuovoRound();
     }
-    emit vistaCambiata();
+    annunciaVista();
 }
 
 void Partita::riceviContinua()
@@ -277,7 +291,7 @@ void Partita::NuovoRound()
     // The callee opens the odd rounds from the second on, the caller the even ones.
     const bool tocca = (m_stato.NumRound % 2 != 0) ? !m_stato.Chiamante : m_stato.Chiamante;
     AbilitaColonne(tocca);
-    emit vistaCambiata();
+    annunciaVista();
 }
 
 void Partita::UltimaMossa()
@@ -304,7 +318,7 @@ void Partita::tickTempo()
     const QChar sep = separatoreOra(QLocale().timeFormat(QLocale::ShortFormat));
     const auto due = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
     m_testoTempo = due(ore) + sep + due(minuti) + sep + due(secondi);
-    emit vistaCambiata();
+    annunciaVista();
 }
 
 void Partita::tickLampeggio()
@@ -353,8 +367,7 @@ void Partita::posaPezzo(int cella, bool propria)
     m_tavola.posa(cella, propria);
     m_mostrata.set(i);
     m_pezzo[i] = propria ? m_stato.PezzoMio : m_stato.PezzoAvv;
-    emit pezzoPosato(cella, m_pezzo[i]);
-    emit cellaCambiata(cella);
+    annunciaCella(cella);
 }
 
 void Partita::svuotaTavola()
@@ -363,7 +376,7 @@ void Partita::svuotaTavola()
     m_mostrata.reset();
     for (int c = 0; c < Tavola::Celle; ++c) {
         m_pezzo[static_cast<size_t>(c)].clear();
-        emit cellaCambiata(c);
+        annunciaCella(c);
     }
 }
 
@@ -372,7 +385,7 @@ void Partita::fineRound()
     // No column is offered once the round is over, whoever ended it.
     if (m_colonne.any()) {
         m_colonne.reset();
-        emit colonneCambiate();
+        emit colonneCambiate(m_colonne);
     }
     m_continuaVisibile = true;
     m_finito = true;
@@ -394,7 +407,7 @@ void Partita::mostraUltimaNascosta()
     const int c = m_stato.Lampeggia;
     if (m_tavola.occupata(c) && !m_mostrata[static_cast<size_t>(c)]) {
         m_mostrata.set(static_cast<size_t>(c));
-        emit cellaCambiata(c);
+        annunciaCella(c);
     }
 }
 
@@ -404,5 +417,5 @@ void Partita::inverti(int cella)
     if (!m_tavola.occupata(cella))
         return;
     m_mostrata.flip(static_cast<size_t>(cella));
-    emit cellaCambiata(cella);
+    annunciaCella(cella);
 }

@@ -12,6 +12,27 @@
 class Avversario;
 struct StatoCondiviso;
 
+// What the window shows of the game, handed over with every change.
+struct VistaPartita {
+    int punti1 = 0; // the caller's score
+    int punti2 = 0; // the callee's score
+    int numRound = 0;
+    QString testoTempo;
+    bool continuaVisibile = false;
+    bool pariVisibile = false;
+    bool ultimaAbilitata = false;
+};
+
+// One cell as the window shows it: whether a piece is there and whose, whether it is visible (a
+// blinking piece is on the board but hidden half the time), and its picture file.
+struct VistaCella {
+    int indice = 0;
+    bool occupata = false;
+    bool propria = false;
+    bool mostrata = false;
+    QString pezzo;
+};
+
 // One side's game: the board marks, the moves of both players, the rounds with their
 // continue handshake, the scores, the score table, the round clock and the blink.
 // Works on the shared state's game fields (Mosse, Vincenti, Secondi, NumRound, Lampeggia,
@@ -28,7 +49,8 @@ public:
     // (the invia* signals) reach it. Null: nobody.
     void setAvversario(Avversario *avversario);
 
-    // What the window shows.
+    // What the window shows (also handed over by the signals).
+    VistaPartita vista() const;
     bool cellaMostrata(int cella) const;          // the cell's image is visible
     QString pezzoCella(int cella) const;          // picture file of the piece on the cell, empty if none
     std::bitset<Tavola::Colonne> colonneOfferte() const { return m_colonne; }
@@ -87,13 +109,14 @@ signals:
     void inviaPareggio(int secondi);
     void inviaContinua();
     void suona(int id);                                              // only when sounds are on
-    void cellaCambiata(int cella);                                   // piece or visibility changed
-    void pezzoPosato(int cella, const QString &percorso);            // load the picture anew
-    void colonneCambiate();
-    void vistaCambiata();                                            // scores, labels, buttons, menu entry
+    void cellaCambiata(const VistaCella &cella);                     // a piece came, went, blinked
+    void colonneCambiate(std::bitset<Tavola::Colonne> offerte);      // the column buttons shown
+    void vistaCambiata(const VistaPartita &vista);                   // scores, labels, buttons, menu entry
 
 private:
     bool cellaRicevibile(int cella) const;
+    void annunciaVista();
+    void annunciaCella(int cella);
     void posaPezzo(int cella, bool propria);
     void svuotaTavola();
     void fineRound();

@@ -3,7 +3,7 @@
 #include <QString>
 
 namespace Risorse {
-// 101 piece, 102 win, 103 ring. Inline, so the player module finds the sounds carried by the
-// program without linking the room that carries them.
+// Inline, so the player module finds the sounds carried by the program without linking the
+// room that carries them.
 inline QString wave(int id) { return QStringLiteral(":/wave%1.wav").arg(id); }
 } // namespace Risorse

@@ -45,7 +45,7 @@ QPixmap pezzo(const QString &file, qreal dpr)
     if (dalFile.isNull() || dpr <= 1.0)
         return dalFile;
     const QString nome = QFileInfo(file).fileName();
-    const int id = nome == Pezzi::NomeRosso ? 102 : nome == Pezzi::NomeOro ? 103 : 0;
+    const int id = nome == Pezzi::NomeRosso ? Risorse::GifRosso : nome == Pezzi::NomeOro ? Risorse::GifOro : 0;
     if (id == 0)
         return dalFile;
     const QImage doppia(gifDoppia(id));
@@ -109,8 +109,8 @@ Pezzi::Pezzi(const QString &cartella, const QString &riserva)
 
 bool Pezzi::scrivi()
 {
-    const QByteArray rosso = leggiRisorsa(Risorse::gif(102));
-    const QByteArray oro = leggiRisorsa(Risorse::gif(103));
+    const QByteArray rosso = leggiRisorsa(Risorse::gif(Risorse::GifRosso));
+    const QByteArray oro = leggiRisorsa(Risorse::gif(Risorse::GifOro));
     if (rosso.isEmpty() || oro.isEmpty())
         return false;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Risorse.h"
+
 #include <QPixmap>
 #include <QString>
 
@@ -31,8 +33,8 @@ private:
 
 // Resource paths of the embedded pictures, by their numeric ids (the sounds: media/Onde.h).
 namespace Risorse {
-QString bitmap(int id);   // 101 title, 102 board, 103 column button, 104 pressed button
-QString gif(int id);      // 102 red piece, 103 gold piece
+QString bitmap(int id);
+QString gif(int id);
 
 // The same pictures drawn at twice the resolution, for high-DPI screens.
 QString bitmapDoppia(int id);

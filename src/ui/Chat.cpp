@@ -1,26 +1,71 @@
 #include "ui/Chat.h"
 
 #include "core/StatoCondiviso.h"
+#include "core/Testi.h"
 #include "net/Collegamento.h"
-#include "ui/StartWin.h"
+#include "ui/Aspetto.h"
+#include "ui/Twips.h"
+#include "ui/VistaTavola.h"
 #include "ui/frmChat.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
 
-Chat::Chat(StatoCondiviso &stato, Collegamento &collegamento, StartWin &finestra)
-    : QObject(&finestra)
+Chat::Chat(StatoCondiviso &stato, Collegamento &collegamento, QAction *voce, QWidget *finestra)
+    : QObject(finestra)
     , m_stato(stato)
     , m_collegamento(collegamento)
+    , m_voce(voce)
     , m_finestra(finestra)
 {
+    connect(m_voce, &QAction::triggered, this, &Chat::mostra);
+    connect(&m_collegamento, &Collegamento::chat, this, &Chat::ricevi);
 }
 
 QString Chat::riga(const QString &nomignolo, const QString &testo)
 {
     return QStringLiteral("\r\n<") + nomignolo + QStringLiteral("> ") + testo;
+}
+
+void Chat::prepara(QWidget *centro)
+{
+    if (m_frmChat)
+        return;
+    creaStriscia(centro);
+    m_frmChat = new frmChat(m_stato, m_finestra);
+    connect(m_frmChat, &frmChat::nascosta, this, [this] { m_voce->setChecked(false); });
+    connect(m_frmChat->txtChatInput, &QLineEdit::returnPressed, this,
+            [this] { invio(m_frmChat->txtChatInput, m_frmChat->txtChat); });
+    ApplicaLingua();
+}
+
+// The main window may already be shown: what is made now is shown one by one.
+void Chat::creaStriscia(QWidget *centro)
+{
+    const int larghezza = VistaTavola::Larghezza;
+    for (int alto : {AltoStriscia, AltoStriscia + 15}) {
+        auto *linea = new QFrame(centro);
+        linea->setGeometry(0, tw(alto), tw(larghezza), 1);
+        linea->setFrameStyle(QFrame::HLine | QFrame::Plain);
+        QPalette grigio = linea->palette();
+        grigio.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+        linea->setPalette(grigio);
+        linea->show();
+    }
+    m_txtChat = new QPlainTextEdit(centro);
+    m_txtChat->setObjectName(QStringLiteral("txtChat"));
+    m_txtChat->setGeometry(twRect(0, 5070, larghezza, 1100));
+    Aspetto::trascrizione(m_txtChat);
+    m_txtChat->show();
+    m_txtChatInput = new QLineEdit(centro);
+    m_txtChatInput->setObjectName(QStringLiteral("txtChatInput"));
+    m_txtChatInput->setGeometry(twRect(0, 6165, larghezza, 290));
+    Aspetto::rigaChat(m_txtChatInput);
+    m_txtChatInput->show();
+    connect(m_txtChatInput, &QLineEdit::returnPressed, this, [this] { invio(m_txtChatInput, m_txtChat); });
 }
 
 void Chat::riempi(QPlainTextEdit *box, qsizetype lunghezza)
@@ -53,9 +98,9 @@ void Chat::AccodaChat(const QString &pezzo, QPlainTextEdit *box)
 
 QPlainTextEdit *Chat::boxMostrato() const
 {
-    if (!m_finestra.mnuVisualizzaChat->isChecked())
+    if (!m_voce->isChecked() || !m_frmChat)
         return nullptr;
-    return m_stato.chatSeparata() ? m_finestra.chat()->txtChat : m_finestra.txtChat;
+    return m_stato.chatSeparata() ? m_frmChat->txtChat : m_txtChat;
 }
 
 void Chat::ricevi(const QString &pezzo)
@@ -89,41 +134,75 @@ void Chat::invio(QLineEdit *input, QPlainTextEdit *box)
 
 void Chat::mostra(bool on)
 {
-    frmChat *separata = m_finestra.chat();
+    if (!m_frmChat)
+        return;
     if (!on) {
         if (m_stato.chatSeparata())
-            separata->hide();
+            m_frmChat->hide();
         else
-            m_finestra.impostaAltezza(StartWin::AltezzaTavola);
+            emit strisciaVisibile(false);
         return;
     }
     if (m_stato.chatSeparata()) {
         if (!m_stato.TestoChat.isEmpty())
-            riempi(separata->txtChat, m_stato.TestoChat.size());
-        separata->show();
+            riempi(m_frmChat->txtChat, m_stato.TestoChat.size());
+        m_frmChat->show();
     } else {
         if (!m_stato.TestoChat.isEmpty())
-            riempi(m_finestra.txtChat, m_stato.TestoChat.size());
-        m_finestra.impostaAltezza(StartWin::AltezzaConChat);
+            riempi(m_txtChat, m_stato.TestoChat.size());
+        emit strisciaVisibile(true);
     }
 }
 
 void Chat::DisponiChat()
 {
-    if (!m_finestra.mnuVisualizzaChat->isChecked())
+    if (!m_voce->isChecked() || !m_frmChat)
         return;
-    frmChat *separata = m_finestra.chat();
     if (!m_stato.chatSeparata()) {
-        if (separata->isVisible())
-            separata->hide();
+        if (m_frmChat->isVisible())
+            m_frmChat->hide();
         if (!m_stato.TestoChat.isEmpty())
-            riempi(m_finestra.txtChat, m_stato.TestoChat.size());
-        m_finestra.impostaAltezza(StartWin::AltezzaConChat);
+            riempi(m_txtChat, m_stato.TestoChat.size());
+        emit strisciaVisibile(true);
     } else {
-        m_finestra.impostaAltezza(StartWin::AltezzaTavola);
+        emit strisciaVisibile(false);
         if (!m_stato.TestoChat.isEmpty())
-            riempi(separata->txtChat, m_stato.TestoChat.size());
-        if (!separata->isVisible())
-            separata->show();
+            riempi(m_frmChat->txtChat, m_stato.TestoChat.size());
+        if (!m_frmChat->isVisible())
+            m_frmChat->show();
     }
+}
+
+void Chat::svuota()
+{
+    m_stato.TestoChat.clear();
+    if (m_frmChat) {
+        m_txtChat->clear();
+        m_frmChat->txtChat->clear();
+    }
+}
+
+void Chat::mostraSeSpuntata()
+{
+    if (!m_voce->isChecked() || !m_frmChat)
+        return;
+    if (m_stato.chatSeparata())
+        m_frmChat->show();
+    else
+        emit strisciaVisibile(true);
+}
+
+void Chat::nascondi()
+{
+    if (m_frmChat && m_frmChat->isVisible())
+        m_frmChat->hide();
+}
+
+void Chat::ApplicaLingua()
+{
+    if (!m_txtChat)
+        return;
+    const int l = m_stato.Linguaggio;
+    m_txtChat->setAccessibleName(Testi::proprio(Testi::Proprio::Conversazione, l));
+    m_txtChatInput->setAccessibleName(Testi::proprio(Testi::Proprio::ScriviMessaggio, l));
 }

@@ -1,30 +1,25 @@
 #pragma once
 
-#include <QList>
+#include "ui/RegistroFinestre.h"
+
 #include <QMainWindow>
-#include <QDialog>
-#include <QPointer>
-#include <array>
 
 class QAction;
-class QFrame;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
-class PulsanteGrafico;
+class Centralino;
 class Chat;
 class Collegamento;
 class Impostazioni;
 class Partita;
 class Pezzi;
 class Suoni;
+class VistaTavola;
 class frmChat;
 struct StatoCondiviso;
 
-// The main window: the title picture or the board with its cells, column buttons, score
-// panels and labels, the chat strip and the menus. It draws what the game model says and
-// turns clicks into calls on it.
+// The main window: its menus, its two heights, the load sequence, the board view switch and the
+// close-down. The board area (VistaTavola), the chat (Chat), the link's windows (Centralino) and
+// the list of open windows (RegistroFinestre) are rooms of their own inside it.
 class StartWin : public QMainWindow {
     Q_OBJECT
 public:
@@ -44,42 +39,44 @@ public:
     void impostaAltezza(int twips);
     int altezzaTwips() const { return m_altezza; }
 
-    frmChat *chat() const { return m_frmChat; }
-    Chat *conversazione() const { return m_chat; }
+    RegistroFinestre &registro() { return m_registro; }
     // Windows opened from here are recorded so close-down can close them newest first.
-    void registra(QWidget *finestra);
-    template <class T> T *aperta() const
-    {
-        for (const auto &f : m_finestre)
-            if (auto *t = qobject_cast<T *>(f.data()))
-                return t;
-        return nullptr;
-    }
-    template <class T> void chiudiSeAperta()
-    {
-        if (auto *t = aperta<T>())
-            t->close();
-    }
+    void registra(QWidget *finestra) { m_registro.registra(finestra); }
+    template <class T> T *aperta() const { return m_registro.aperta<T>(); }
+    Chat *conversazione() const { return m_chat; }
+    frmChat *chat() const;
 
-    // Controls, named as the game's other parts know them.
-    QLabel *zelto = nullptr;
-    QLabel *tabellone = nullptr;
-    std::array<QLabel *, 54> img{};
-    std::array<PulsanteGrafico *, 9> cmdBall{};
-    QLabel *lblRound = nullptr;
-    QLabel *lblNumPartita = nullptr;
-    QLabel *lblTempo = nullptr;
-    QLabel *lblPari = nullptr;
-    QFrame *Picture1 = nullptr;
-    QFrame *Picture2 = nullptr;
-    QLabel *lblPlayer1 = nullptr;
-    QLabel *lblPlayer2 = nullptr;
-    QLabel *lblPnt1 = nullptr;
-    QLabel *lblPnt2 = nullptr;
-    PulsanteGrafico *cmdContinua = nullptr;
-    // The chat strip and the chat window are made with the first game.
-    QPlainTextEdit *txtChat = nullptr;
-    QLineEdit *txtChatInput = nullptr;
+signals:
+    // Exit: the program ends at once, without the close-down.
+    void esci();
+    // The close-down is over: the program ends.
+    void chiusa();
+
+protected:
+    void closeEvent(QCloseEvent *evento) override;
+    void keyPressEvent(QKeyEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
+
+private:
+    // The menus (MenuPrincipale.cpp).
+    void creaMenu();
+    void collegaMenu();
+    void ApplicaLinguaMenu();
+    void mostraOrologio();
+
+    StatoCondiviso &m_stato;
+    Impostazioni &m_impostazioni;
+    Partita &m_partita;
+    Collegamento &m_collegamento;
+    Pezzi &m_pezzi;
+    Suoni &m_suoni;
+    // Destroyed before the windows it lists, which die with this one after its members.
+    RegistroFinestre m_registro;
+    VistaTavola *m_vista = nullptr;
+    Chat *m_chat = nullptr;
+    Centralino *m_centralino = nullptr;
+    int m_altezza = AltezzaTavola;
+    bool m_centrata = false;
 
     QMenu *mnuFile = nullptr;
     QAction *mnuFileNuovaPartita = nullptr;
@@ -99,67 +96,4 @@ public:
     QMenu *mnuGuida = nullptr;
     QAction *mnuGuidaGuida = nullptr;
     QAction *mnuGuidaInfo = nullptr;
-
-    // Opens a window modal over this one (without a nested event loop) and records it.
-    void apriModale(QDialog *finestra);
-
-signals:
-    // Exit: the program ends at once, without the close-down.
-    void esci();
-    // The close-down is over: the program ends.
-    void chiusa();
-
-protected:
-    void closeEvent(QCloseEvent *evento) override;
-    void keyPressEvent(QKeyEvent *evento) override;
-    void showEvent(QShowEvent *evento) override;
-
-private:
-    void creaTavola(QWidget *centro);
-    void creaColonnaDestra(QWidget *centro);
-    void creaStriscia(QWidget *centro);
-    void preparaGioco();
-    void adattaTesti();
-    void creaMenu();
-    void collegaPartita();
-    void aggiornaVista();
-    void mostraOrologio();
-
-    // The link's side of the window (StartWinRete.cpp).
-    void collegaRete();
-    void partitaIniziata();
-    void collegamentoChiuso();
-    void nuovoGioco();
-    void concludiGioco();
-    void apriChiamata();
-    void chiamataInArrivo();
-    void avvisaAscolto(const QString &motivo, bool negato);
-    void chiudiElenco(const QList<const QMetaObject *> &elenco);
-
-    // The menus that open windows (StartWinMenu.cpp).
-    void collegaMenu();
-    void collegaChat();
-    void collegaInputChat();
-
-    // Names a screen reader reads, in the current language (StartWinAccesso.cpp).
-    void nominaControlli();
-    void nominaCella(int cella);
-    void nominaChat();
-    void infoAvversario(const QStringList &campi);
-
-    StatoCondiviso &m_stato;
-    Impostazioni &m_impostazioni;
-    Partita &m_partita;
-    Collegamento &m_collegamento;
-    Pezzi &m_pezzi;
-    Suoni &m_suoni;
-    frmChat *m_frmChat = nullptr;
-    Chat *m_chat = nullptr;
-    QList<QPointer<QWidget>> m_finestre;
-    // What the windows tell the list lives no longer than it: the windows still open are
-    // deleted with this one, after its members.
-    QObject m_vitaFinestre;
-    QStringList m_schedaInArrivo; // the opponent's card, until the read that brought it is done
-    int m_altezza = AltezzaTavola;
-    bool m_centrata = false;
 };

@@ -15,18 +15,18 @@ frmChiudiPartita::frmChiudiPartita(const StatoCondiviso &stato, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmChiudiPartita"));
     const int lingua = stato.Linguaggio;
-    setWindowTitle(TestoRisorsa(3, lingua));
+    setWindowTitle(TestoRisorsa(Testi::ChiudiGioco, lingua));
     setFixedSize(tw(4200), tw(1500));
     setFont(Aspetto::sansSerif(8.25));
 
-    auto *lblDomanda = new QLabel(TestoRisorsa(40, lingua), this);
+    auto *lblDomanda = new QLabel(TestoRisorsa(Testi::DomandaFinePartita, lingua), this);
     lblDomanda->setObjectName(QStringLiteral("lblDomanda"));
     lblDomanda->setTextFormat(Qt::PlainText);
     lblDomanda->setWordWrap(true);
     lblDomanda->setAlignment(Qt::AlignCenter);
     lblDomanda->setGeometry(twRect(120, 120, 3960, 600));
 
-    auto *cmdChiudi = new QPushButton(TestoRisorsa(98, lingua), this);
+    auto *cmdChiudi = new QPushButton(TestoRisorsa(Testi::Si, lingua), this);
     cmdChiudi->setObjectName(QStringLiteral("cmdChiudi"));
     cmdChiudi->setGeometry(twRect(600, 855, 1200, 420));
     auto *cmdNo = new QPushButton(QStringLiteral("&No"), this);

@@ -120,16 +120,16 @@ frmIP::frmIP(StatoCondiviso &stato, Collegamento &collegamento, QWidget *parent)
     connect(cmdOk, &QPushButton::clicked, this, &frmIP::parti);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmIP::annulla);
     connect(txtStatus, &QTextEdit::textChanged, this, &frmIP::statoCambiato);
-    connect(txtIP, &QLineEdit::textChanged, this, [this] { SetStatus(testo(32)); });
-    connect(&m_collegamento, &Collegamento::rifiutato, this, [this] { SetStatus(testo(34)); });
+    connect(txtIP, &QLineEdit::textChanged, this, [this] { SetStatus(testo(Testi::AttesaIndirizzo)); });
+    connect(&m_collegamento, &Collegamento::rifiutato, this, [this] { SetStatus(testo(Testi::ConnessioneRifiutata)); });
 
-    setWindowTitle(testo(1));
-    lblTopic->setText(testo(96));
-    lblInd->setText(testo(94));
-    cmdOk->setText(testo(36));
-    cmdAnnulla->setText(testo(38));
+    setWindowTitle(testo(Testi::NuovoGioco));
+    lblTopic->setText(testo(Testi::ConChiVuoiGiocare));
+    lblInd->setText(testo(Testi::IndirizzoIp));
+    cmdOk->setText(testo(Testi::Partenza));
+    cmdAnnulla->setText(testo(Testi::Annulla));
     prgStatus->setValue(prgStatus->minimum());
-    SetStatus(testo(32));
+    SetStatus(testo(Testi::AttesaIndirizzo));
     txtIP->setFocus();
     if (parent)
         parent->window()->activateWindow();
@@ -197,7 +197,7 @@ void frmIP::tickPrg()
 void frmIP::nessunaRisposta()
 {
     TimerPrg->stop();
-    SetStatus(testo(30));
+    SetStatus(testo(Testi::NessunaRisposta));
     m_collegamento.abbandonaChiamata();
     m_collegamento.riarmaSeNonInAscolto();
 }

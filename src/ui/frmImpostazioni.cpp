@@ -35,26 +35,26 @@ frmImpostazioni::frmImpostazioni(StatoCondiviso &stato, Impostazioni &impostazio
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmImpostazioni"));
-    setWindowTitle(TestoRisorsa(9, m_lingua));
+    setWindowTitle(TestoRisorsa(Testi::Configurazione, m_lingua));
     setFixedSize(tw(5400), tw(3420));
     setFont(Aspetto::sansSerif(8.25));
 
     auto *image1 = controllo<QLabel>(this, "Image1", QString(), twRect(120, 120, 480, 480));
     image1->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(tw(480), tw(480)));
-    auto *lblTopic = controllo<QLabel>(this, "lblTopic", TestoRisorsa(9, m_lingua), twRect(720, 120, 4560, 480));
+    auto *lblTopic = controllo<QLabel>(this, "lblTopic", TestoRisorsa(Testi::Configurazione, m_lingua), twRect(720, 120, 4560, 480));
     lblTopic->setTextFormat(Qt::PlainText);
     lblTopic->setFont(Aspetto::sansSerif(18, true));
 
     auto *frame1 = controllo<QGroupBox>(this, "Frame1", QStringLiteral("CHAT"), twRect(120, 720, 2400, 1260));
-    m_optSingola = controllo<QRadioButton>(frame1, "optSingola", TestoRisorsa(58, m_lingua), twRect(120, 330, 2160, 300));
-    m_optUnita = controllo<QRadioButton>(frame1, "optUnita", TestoRisorsa(60, m_lingua), twRect(120, 750, 2160, 300));
+    m_optSingola = controllo<QRadioButton>(frame1, "optSingola", TestoRisorsa(Testi::FinestraSingola, m_lingua), twRect(120, 330, 2160, 300));
+    m_optUnita = controllo<QRadioButton>(frame1, "optUnita", TestoRisorsa(Testi::FinestraUnita, m_lingua), twRect(120, 750, 2160, 300));
 
-    auto *frame2 = controllo<QGroupBox>(this, "Frame2", TestoRisorsa(64, m_lingua), twRect(2640, 720, 2640, 1260));
-    m_chkAttendi = controllo<QCheckBox>(frame2, "chkAttendi", TestoRisorsa(66, m_lingua), twRect(120, 270, 2400, 285));
-    m_chkAccetta = controllo<QCheckBox>(frame2, "chkAccetta", TestoRisorsa(68, m_lingua), twRect(120, 600, 2400, 285));
-    m_chkSuoneria = controllo<QCheckBox>(frame2, "chkSuoneria", TestoRisorsa(70, m_lingua), twRect(120, 930, 2400, 285));
+    auto *frame2 = controllo<QGroupBox>(this, "Frame2", TestoRisorsa(Testi::Rete, m_lingua), twRect(2640, 720, 2640, 1260));
+    m_chkAttendi = controllo<QCheckBox>(frame2, "chkAttendi", TestoRisorsa(Testi::AttendiPerChiamate, m_lingua), twRect(120, 270, 2400, 285));
+    m_chkAccetta = controllo<QCheckBox>(frame2, "chkAccetta", TestoRisorsa(Testi::RispostaAutomatica, m_lingua), twRect(120, 600, 2400, 285));
+    m_chkSuoneria = controllo<QCheckBox>(frame2, "chkSuoneria", TestoRisorsa(Testi::Suoneria, m_lingua), twRect(120, 930, 2400, 285));
 
-    auto *lblLing = controllo<QLabel>(this, "lblLing", TestoRisorsa(62, m_lingua), twRect(120, 2160, 1140, 255));
+    auto *lblLing = controllo<QLabel>(this, "lblLing", TestoRisorsa(Testi::Lingua, m_lingua), twRect(120, 2160, 1140, 255));
     lblLing->setTextFormat(Qt::PlainText);
     lblLing->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_cmbLing = new QComboBox(this);
@@ -68,7 +68,7 @@ frmImpostazioni::frmImpostazioni(StatoCondiviso &stato, Impostazioni &impostazio
 
     auto *cmdOk = controllo<QPushButton>(this, "cmdOk", QStringLiteral("OK"), twRect(1380, 2760, 1200, 420));
     cmdOk->setDefault(true);
-    auto *cmdAnnulla = controllo<QPushButton>(this, "cmdAnnulla", TestoRisorsa(38, m_lingua), twRect(2820, 2760, 1200, 420));
+    auto *cmdAnnulla = controllo<QPushButton>(this, "cmdAnnulla", TestoRisorsa(Testi::Annulla, m_lingua), twRect(2820, 2760, 1200, 420));
 
     // Load: the ticks from the shared state, then the enabled states they imply.
     m_optSingola->setChecked(true);
@@ -101,7 +101,7 @@ frmImpostazioni::frmImpostazioni(StatoCondiviso &stato, Impostazioni &impostazio
 
 void frmImpostazioni::didascaliaSuoni()
 {
-    m_chkSuoni->setText(TestoRisorsa(m_chkSuoni->isChecked() ? 72 : 74, m_lingua));
+    m_chkSuoni->setText(TestoRisorsa(m_chkSuoni->isChecked() ? Testi::SuonoAcceso : Testi::SuonoSpento, m_lingua));
 }
 
 void frmImpostazioni::ok()

@@ -16,11 +16,11 @@ frmIndirizzo::frmIndirizzo(const StatoCondiviso &stato, const QString &indirizzo
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmIndirizzo"));
     const int lingua = stato.Linguaggio;
-    setWindowTitle(TestoRisorsa(94, lingua));
+    setWindowTitle(TestoRisorsa(Testi::IndirizzoIp, lingua));
     setFixedSize(tw(3300), tw(1650));
     setFont(Aspetto::sansSerif(8.25));
 
-    auto *label1 = new QLabel(TestoRisorsa(88, lingua), this);
+    auto *label1 = new QLabel(TestoRisorsa(Testi::IlTuoIndirizzo, lingua), this);
     label1->setObjectName(QStringLiteral("Label1"));
     label1->setTextFormat(Qt::PlainText);
     label1->setAlignment(Qt::AlignCenter);
@@ -34,11 +34,11 @@ frmIndirizzo::frmIndirizzo(const StatoCondiviso &stato, const QString &indirizzo
     lblNum->setGeometry(twRect(120, 450, 3060, 375));
     // A loopback address means no network; no address at all means it cannot be known.
     if (indirizzoLocale == QLatin1String("127.0.0.1"))
-        lblNum->setText(TestoRisorsa(90, lingua));
+        lblNum->setText(TestoRisorsa(Testi::NonCollegato, lingua));
     else if (!indirizzoLocale.isEmpty())
         lblNum->setText(indirizzoLocale);
     else
-        lblNum->setText(TestoRisorsa(92, lingua));
+        lblNum->setText(TestoRisorsa(Testi::NonSiSa, lingua));
 
     auto *command1 = new QPushButton(QStringLiteral("OK"), this);
     command1->setObjectName(QStringLiteral("Command1"));

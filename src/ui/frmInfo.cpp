@@ -14,7 +14,7 @@ frmInfo::frmInfo(const StatoCondiviso &stato, QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmInfo"));
-    setWindowTitle(TestoRisorsa(102, stato.Linguaggio));
+    setWindowTitle(TestoRisorsa(Testi::InformazioniZelto, stato.Linguaggio));
     setFixedSize(tw(5400), tw(2700));
     setFont(Aspetto::sansSerif(8.25));
 

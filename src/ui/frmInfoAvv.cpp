@@ -29,26 +29,26 @@ frmInfoAvv::frmInfoAvv(const StatoCondiviso &stato, const QStringList &campi, QW
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmInfoAvv"));
     const int lingua = stato.Linguaggio;
-    setWindowTitle(TestoRisorsa(19, lingua));
+    setWindowTitle(TestoRisorsa(Testi::DatiAvversario, lingua));
     setFixedSize(tw(4800), tw(3900));
     setFont(Aspetto::sansSerif(8.25));
 
-    auto *lblTopic = new QLabel(TestoRisorsa(84, lingua), this);
+    auto *lblTopic = new QLabel(TestoRisorsa(Testi::ChiEAvversario, lingua), this);
     lblTopic->setObjectName(QStringLiteral("lblTopic"));
     lblTopic->setTextFormat(Qt::PlainText);
     lblTopic->setFont(Aspetto::sansSerif(12, true));
     lblTopic->setGeometry(twRect(120, 120, 4560, 375));
 
-    auto *lblNome = Aspetto::etichetta(this, "lblNome", TestoRisorsa(44, lingua), twRect(120, 630, 1380, 255));
+    auto *lblNome = Aspetto::etichetta(this, "lblNome", TestoRisorsa(Testi::NomeReale, lingua), twRect(120, 630, 1380, 255));
     m_txtNome = casella(this, "txtNome", twRect(1560, 600, 3120, 300));
     auto *lblNomignolo = Aspetto::etichetta(this, "lblNomignolo", QStringLiteral("Nickname:"), twRect(120, 990, 1380, 255));
     auto *txtNomignolo = casella(this, "txtNomignolo", twRect(1560, 960, 1500, 300));
-    auto *lblEta = Aspetto::etichetta(this, "lblEta", TestoRisorsa(46, lingua), twRect(120, 1350, 1380, 255));
+    auto *lblEta = Aspetto::etichetta(this, "lblEta", TestoRisorsa(Testi::Eta, lingua), twRect(120, 1350, 1380, 255));
     m_txtEta = casella(this, "txtEta", twRect(1560, 1320, 600, 300));
-    auto *lblEmail = Aspetto::etichetta(this, "lblEmail", TestoRisorsa(48, lingua), twRect(120, 1710, 1380, 255));
+    auto *lblEmail = Aspetto::etichetta(this, "lblEmail", TestoRisorsa(Testi::PostaElettronica, lingua), twRect(120, 1710, 1380, 255));
     m_txtEmail = casella(this, "txtEmail", twRect(1560, 1680, 3120, 300));
     auto *lblDescrizione =
-        Aspetto::etichetta(this, "lblDescrizione", TestoRisorsa(50, lingua), twRect(120, 2070, 1380, 255));
+        Aspetto::etichetta(this, "lblDescrizione", TestoRisorsa(Testi::Altro, lingua), twRect(120, 2070, 1380, 255));
     // The column of field names keeps one face.
     Aspetto::adatta({lblNome, lblNomignolo, lblEta, lblEmail, lblDescrizione});
     m_txtDescrizione = new QPlainTextEdit(this);
@@ -58,7 +58,7 @@ frmInfoAvv::frmInfoAvv(const StatoCondiviso &stato, const QStringList &campi, QW
     m_txtDescrizione->setTabChangesFocus(true);
     m_txtDescrizione->setGeometry(twRect(1560, 2040, 3120, 1050));
 
-    auto *cmdOk = new QPushButton(TestoRisorsa(86, lingua), this);
+    auto *cmdOk = new QPushButton(TestoRisorsa(Testi::OraPuoiChiudere, lingua), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdOk->setGeometry(twRect(600, 3300, 3600, 420));
     cmdOk->setDefault(true);

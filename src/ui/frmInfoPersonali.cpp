@@ -46,27 +46,27 @@ frmInfoPersonali::frmInfoPersonali(StatoCondiviso &stato, Impostazioni &impostaz
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmInfoPersonali"));
     const int lingua = stato.Linguaggio;
-    setWindowTitle(TestoRisorsa(7, lingua));
+    setWindowTitle(TestoRisorsa(Testi::DatiPersonali, lingua));
     setFixedSize(tw(4800), tw(3900));
     setFont(Aspetto::sansSerif(8.25));
 
-    auto *lblTopic = Aspetto::etichetta(this, "lblTopic", TestoRisorsa(42, lingua), twRect(120, 120, 4560, 375));
+    auto *lblTopic = Aspetto::etichetta(this, "lblTopic", TestoRisorsa(Testi::ITuoiDati, lingua), twRect(120, 120, 4560, 375));
     lblTopic->setFont(Aspetto::sansSerif(12, true));
 
-    auto *lblNome = Aspetto::etichetta(this, "lblNome", TestoRisorsa(44, lingua), twRect(120, 630, 1380, 255));
+    auto *lblNome = Aspetto::etichetta(this, "lblNome", TestoRisorsa(Testi::NomeReale, lingua), twRect(120, 630, 1380, 255));
     m_txtNome = casella(this, "txtNome", 31, twRect(1560, 600, 3120, 300));
     auto *lblNickname = Aspetto::etichetta(this, "lblNickname", QStringLiteral("Nickname:"), twRect(120, 990, 1380, 255));
     m_txtNomignolo = casella(this, "txtNomignolo", 11, twRect(1560, 960, 1500, 300));
-    auto *label3 = Aspetto::etichetta(this, "Label3", TestoRisorsa(52, lingua), twRect(3120, 990, 1560, 255));
+    auto *label3 = Aspetto::etichetta(this, "Label3", TestoRisorsa(Testi::Necessario, lingua), twRect(3120, 990, 1560, 255));
     QPalette verde = label3->palette();
     verde.setColor(QPalette::WindowText, QColor(0x00, 0xC0, 0x00));
     label3->setPalette(verde);
-    auto *lblEta = Aspetto::etichetta(this, "lblEta", TestoRisorsa(46, lingua), twRect(120, 1350, 1380, 255));
+    auto *lblEta = Aspetto::etichetta(this, "lblEta", TestoRisorsa(Testi::Eta, lingua), twRect(120, 1350, 1380, 255));
     m_txtEta = casella(this, "txtEta", 3, twRect(1560, 1320, 600, 300));
-    auto *lblEmail = Aspetto::etichetta(this, "lblEmail", TestoRisorsa(48, lingua), twRect(120, 1710, 1380, 255));
+    auto *lblEmail = Aspetto::etichetta(this, "lblEmail", TestoRisorsa(Testi::PostaElettronica, lingua), twRect(120, 1710, 1380, 255));
     m_txtEmail = casella(this, "txtEmail", 31, twRect(1560, 1680, 3120, 300));
     auto *lblDescrizione =
-        Aspetto::etichetta(this, "lblDescrizione", TestoRisorsa(50, lingua), twRect(120, 2070, 1380, 255));
+        Aspetto::etichetta(this, "lblDescrizione", TestoRisorsa(Testi::Altro, lingua), twRect(120, 2070, 1380, 255));
     // The column of field names keeps one face.
     Aspetto::adatta({lblNome, lblNickname, lblEta, lblEmail, lblDescrizione});
     m_txtDescrizione = new QPlainTextEdit(this);
@@ -79,7 +79,7 @@ frmInfoPersonali::frmInfoPersonali(StatoCondiviso &stato, Impostazioni &impostaz
     m_cmdOk->setObjectName(QStringLiteral("cmdOk"));
     m_cmdOk->setGeometry(twRect(1020, 3300, 1300, 420));
     m_cmdOk->setDefault(true);
-    m_cmdAnnulla = new QPushButton(TestoRisorsa(38, lingua), this);
+    m_cmdAnnulla = new QPushButton(TestoRisorsa(Testi::Annulla, lingua), this);
     m_cmdAnnulla->setObjectName(QStringLiteral("cmdAnnulla"));
     m_cmdAnnulla->setGeometry(twRect(2480, 3300, 1300, 420));
     connect(m_cmdOk, &QPushButton::clicked, this, &frmInfoPersonali::ok);
@@ -143,7 +143,7 @@ void frmInfoPersonali::avvisaNomignolo()
     m_avviso->setIcon(QMessageBox::Warning);
     m_avviso->setWindowTitle(QStringLiteral("Nickname"));
     m_avviso->setTextFormat(Qt::PlainText);
-    m_avviso->setText(TestoRisorsa(104, m_stato.Linguaggio) + QLatin1Char('\r'));
+    m_avviso->setText(TestoRisorsa(Testi::NomignoloVuoto, m_stato.Linguaggio) + QLatin1Char('\r'));
     m_avviso->setStandardButtons(QMessageBox::Ok);
     // Once the warning is dismissed the box is emptied for a new try.
     connect(m_avviso, &QMessageBox::finished, this, [this] {

@@ -13,11 +13,11 @@ frmLink::frmLink(const StatoCondiviso &stato, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmLink"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(TestoRisorsa(106, stato.Linguaggio));
+    setWindowTitle(TestoRisorsa(Testi::CollegamentoTerminato, stato.Linguaggio));
     setFixedSize(tw(4800), tw(1800));
     setFont(Aspetto::sansSerif(8.25));
 
-    lblMessaggio = new QLabel(TestoRisorsa(108, stato.Linguaggio), this);
+    lblMessaggio = new QLabel(TestoRisorsa(Testi::CollegamentoChiuso, stato.Linguaggio), this);
     lblMessaggio->setObjectName(QStringLiteral("lblMessaggio"));
     lblMessaggio->setGeometry(twRect(240, 180, 4320, 840));
     lblMessaggio->setWordWrap(true);

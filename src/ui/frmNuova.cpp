@@ -15,18 +15,18 @@ frmNuova::frmNuova(const StatoCondiviso &stato, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmNuova"));
     const int lingua = stato.Linguaggio;
-    setWindowTitle(TestoRisorsa(1, lingua));
+    setWindowTitle(TestoRisorsa(Testi::NuovoGioco, lingua));
     setFixedSize(tw(4200), tw(1950));
     setFont(Aspetto::sansSerif(8.25));
 
-    auto *lblTopic = new QLabel(TestoRisorsa(116, lingua), this);
+    auto *lblTopic = new QLabel(TestoRisorsa(Testi::SeiSicuro, lingua), this);
     lblTopic->setObjectName(QStringLiteral("lblTopic"));
     lblTopic->setTextFormat(Qt::PlainText);
     lblTopic->setFont(Aspetto::sansSerif(9.75, true));
     lblTopic->setAlignment(Qt::AlignCenter);
     lblTopic->setGeometry(twRect(120, 120, 3960, 300));
 
-    auto *label1 = new QLabel(TestoRisorsa(118, lingua), this);
+    auto *label1 = new QLabel(TestoRisorsa(Testi::NuovoGiocoConclude, lingua), this);
     label1->setObjectName(QStringLiteral("Label1"));
     label1->setTextFormat(Qt::PlainText);
     label1->setWordWrap(true);

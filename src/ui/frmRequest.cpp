@@ -1,5 +1,6 @@
 #include "ui/frmRequest.h"
 
+#include "core/Risorse.h"
 #include "core/StatoCondiviso.h"
 #include "core/Testi.h"
 #include "media/Suoni.h"
@@ -115,9 +116,9 @@ frmRequest::frmRequest(StatoCondiviso &stato, Collegamento &collegamento, Suoni 
     lblReqName->setText(stato.NomeAvv.toUpper());
     if (m_principale && m_principale->isMinimized())
         m_principale->showNormal();
-    lblTopic->setText(TestoRisorsa(110, lingua));
-    cmdAccetto->setText(TestoRisorsa(112, lingua));
-    cmdRifiuto->setText(TestoRisorsa(114, lingua));
+    lblTopic->setText(TestoRisorsa(Testi::ChiamataDa, lingua));
+    cmdAccetto->setText(TestoRisorsa(Testi::Accetto, lingua));
+    cmdRifiuto->setText(TestoRisorsa(Testi::Rifiuto, lingua));
     if (m_principale) {
         m_principale->activateWindow();
         // Centred on the main window's size, not on where that window stands.
@@ -125,14 +126,14 @@ frmRequest::frmRequest(StatoCondiviso &stato, Collegamento &collegamento, Suoni 
         move((principale.width() - width()) / 2, (principale.height() - height()) / 2);
     }
     if (m_stato.suoneriaAttiva())
-        m_suoni.SuonaRisorsa(SuonoRing);
+        m_suoni.SuonaRisorsa(Risorse::SuonoSquillo);
     ring->start();
 }
 
 void frmRequest::tickRing()
 {
     if (m_stato.suoneriaAttiva())
-        m_suoni.SuonaRisorsa(SuonoRing);
+        m_suoni.SuonaRisorsa(Risorse::SuonoSquillo);
 }
 
 void frmRequest::accetto()

@@ -15,7 +15,6 @@ class frmRequest : public DialogoFisso {
     Q_OBJECT
 public:
     static constexpr int IntervalloRing = 5000; // ms between rings
-    static constexpr int SuonoRing = 103;
 
     frmRequest(StatoCondiviso &stato, Collegamento &collegamento, Suoni &suoni,
                QWidget *finestraPrincipale);

@@ -17,7 +17,7 @@ frmRisultati::frmRisultati(const StatoCondiviso &stato, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("frmRisultati"));
     const int lingua = stato.Linguaggio;
-    setWindowTitle(TestoRisorsa(17, lingua));
+    setWindowTitle(TestoRisorsa(Testi::Punteggio, lingua));
     setFixedSize(tw(4935), tw(3555));
     setFont(Aspetto::sansSerif(8.25));
 
@@ -35,9 +35,9 @@ frmRisultati::frmRisultati(const StatoCondiviso &stato, QWidget *parent)
         intestazioni << l;
     };
     intestazione("lblRound", QStringLiteral("Round"), 90);
-    intestazione("lblWin", TestoRisorsa(76, lingua), 1170);
-    intestazione("lblMove", TestoRisorsa(78, lingua), 2625);
-    intestazione("lblSec", TestoRisorsa(80, lingua), 3675);
+    intestazione("lblWin", TestoRisorsa(Testi::Vincitore, lingua), 1170);
+    intestazione("lblMove", TestoRisorsa(Testi::Mosse, lingua), 2625);
+    intestazione("lblSec", TestoRisorsa(Testi::Secondi, lingua), 3675);
     Aspetto::adatta(intestazioni);
 
     // The winner's name comes from the peer: plain text only.
@@ -53,7 +53,7 @@ frmRisultati::frmRisultati(const StatoCondiviso &stato, QWidget *parent)
     txtRisultato->setGeometry(twRect(60, 345, 4815, 2655));
     txtRisultato->setPlainText(stato.Storico);
 
-    auto *cmdChiudi = new QPushButton(TestoRisorsa(82, lingua), this);
+    auto *cmdChiudi = new QPushButton(TestoRisorsa(Testi::Chiudi, lingua), this);
     cmdChiudi->setObjectName(QStringLiteral("cmdChiudi"));
     cmdChiudi->setGeometry(twRect(60, 3120, 4815, 375));
     cmdChiudi->setDefault(true);

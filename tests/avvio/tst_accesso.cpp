@@ -1,3 +1,4 @@
+#include "Controlli.h"
 #include "Copia.h"
 
 #include "game/Partita.h"
@@ -58,10 +59,10 @@ void TestAccesso::cifreNellaChatNonGiocano()
     Copia c;
     c.app->Main();
     gioca(c, true);
-    c.app->finestra()->txtChatInput->setFocus();
-    QTest::keyClick(c.app->finestra()->txtChatInput, Qt::Key_5);
+    rigaStriscia(c.app->finestra())->setFocus();
+    QTest::keyClick(rigaStriscia(c.app->finestra()), Qt::Key_5);
     QCOMPARE(c.app->stato().Mosse, qint16(0));
-    QCOMPARE(c.app->finestra()->txtChatInput->text(), QStringLiteral("5"));
+    QCOMPARE(rigaStriscia(c.app->finestra())->text(), QStringLiteral("5"));
 }
 
 void TestAccesso::nomiNelleDueLingue_data()
@@ -88,19 +89,19 @@ void TestAccesso::nomiNelleDueLingue()
     c.app->Main();
     gioca(c, true);
     StartWin *w = c.app->finestra();
-    QCOMPARE(w->cmdBall[4]->accessibleName(), colonna);
-    QCOMPARE(w->img[0]->accessibleName(), vuota);
+    QCOMPARE(::colonna(w, 4)->accessibleName(), colonna);
+    QCOMPARE(cella(w, 0)->accessibleName(), vuota);
     // The chat strip is made with the first game, after the language was applied.
-    QCOMPARE(w->txtChatInput->accessibleName(), chat);
+    QCOMPARE(rigaStriscia(w)->accessibleName(), chat);
     c.app->partita().mossaPropria(4);
-    QCOMPARE(w->img[49]->accessibleName(), piena);
+    QCOMPARE(cella(w, 49)->accessibleName(), piena);
     c.app->partita().riceviMossa(40);
-    QVERIFY(w->img[40]->accessibleName().contains(QStringLiteral("Bea")));
+    QVERIFY(cella(w, 40)->accessibleName().contains(QStringLiteral("Bea")));
     // A language switch renames at once.
     c.app->stato().Linguaggio = static_cast<qint16>(1 - lingua.toInt());
     w->ApplicaLingua();
-    QVERIFY(w->cmdBall[4]->accessibleName() != colonna);
-    QVERIFY(w->txtChatInput->accessibleName() != chat);
+    QVERIFY(::colonna(w, 4)->accessibleName() != colonna);
+    QVERIFY(rigaStriscia(w)->accessibleName() != chat);
 }
 
 QTEST_MAIN(TestAccesso)

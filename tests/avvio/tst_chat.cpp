@@ -1,3 +1,4 @@
+#include "Controlli.h"
 #include "Coppia.h"
 
 #include "ui/Chat.h"
@@ -48,12 +49,12 @@ void TestChat::tetto()
     QString testo;
     for (int i = 0; i < lunghezza; ++i)
         testo += QChar(u'a' + i % 26);
-    w->conversazione()->AccodaChat(testo, w->txtChat);
+    w->conversazione()->AccodaChat(testo, trascrizioneStriscia(w));
     QCOMPARE(c.app->stato().TestoChat.size(), attesa);
     QCOMPARE(c.app->stato().TestoChat, testo.right(attesa));
-    QCOMPARE(testoDi(w->txtChat), testo.right(attesa));
+    QCOMPARE(testoDi(trascrizioneStriscia(w)), testo.right(attesa));
     // Scrolled to the end: without a cut the caret stands before the last character.
-    QCOMPARE(w->txtChat->textCursor().position(), lunghezza > Chat::Tetto ? attesa : attesa - 1);
+    QCOMPARE(trascrizioneStriscia(w)->textCursor().position(), lunghezza > Chat::Tetto ? attesa : attesa - 1);
 }
 
 void TestChat::rigaLungaRicevuta()
@@ -72,13 +73,13 @@ void TestChat::invioVuotoInGioco()
     Coppia p;
     QVERIFY(p.inGioco());
     StartWin *w = p.a->app->finestra();
-    w->txtChatInput->clear();
-    emit w->txtChatInput->returnPressed();
+    rigaStriscia(w)->clear();
+    emit rigaStriscia(w)->returnPressed();
     QVERIFY(p.a->app->stato().TestoChat.isEmpty());
-    QVERIFY(testoDi(w->txtChat).isEmpty());
+    QVERIFY(testoDi(trascrizioneStriscia(w)).isEmpty());
     // Nothing reached the peer either: a real line sent next arrives alone.
-    w->txtChatInput->setText(QStringLiteral("dopo"));
-    emit w->txtChatInput->returnPressed();
+    rigaStriscia(w)->setText(QStringLiteral("dopo"));
+    emit rigaStriscia(w)->returnPressed();
     QTRY_COMPARE_WITH_TIMEOUT(p.b->app->stato().TestoChat, QStringLiteral("\r\n<Anna> dopo"), Coppia::Attesa);
 }
 
@@ -106,15 +107,15 @@ void TestChat::rigaArrivaAllAltro()
 {
     QFETCH(QString, disposizione);
     Coppia p(QStringLiteral("1"), {{QStringLiteral("Chat"), disposizione}});
-    p.a->app->finestra()->mnuVisualizzaChat->setChecked(true);
+    azione(p.a->app->finestra(), "mnuVisualizzaChat")->setChecked(true);
     QVERIFY(p.inGioco());
     StartWin *b = p.b->app->finestra();
-    b->txtChatInput->setText(QString::fromUtf8("ciao, città!"));
-    emit b->txtChatInput->returnPressed();
+    rigaStriscia(b)->setText(QString::fromUtf8("ciao, città!"));
+    emit rigaStriscia(b)->returnPressed();
     QCOMPARE(p.b->app->stato().TestoChat, QString::fromUtf8("\r\n<Bea> ciao, città!"));
     QTRY_COMPARE_WITH_TIMEOUT(p.a->app->stato().TestoChat, QString::fromUtf8("\r\n<Bea> ciao, città!"), Coppia::Attesa);
     StartWin *a = p.a->app->finestra();
-    QPlainTextEdit *box = disposizione == QLatin1String("1") ? a->chat()->txtChat : a->txtChat;
+    QPlainTextEdit *box = disposizione == QLatin1String("1") ? a->chat()->txtChat : trascrizioneStriscia(a);
     QTRY_COMPARE_WITH_TIMEOUT(testoDi(box), QString::fromUtf8("\n<Bea> ciao, città!"), Coppia::Attesa);
     QCOMPARE(a->chat()->isVisible(), disposizione == QLatin1String("1"));
     QCOMPARE(a->altezzaTwips(), disposizione == QLatin1String("1") ? StartWin::AltezzaTavola : StartWin::AltezzaConChat);
@@ -125,18 +126,18 @@ void TestChat::rigaNascostaMostrataDopo()
     Coppia p;
     QVERIFY(p.inGioco());
     StartWin *a = p.a->app->finestra();
-    emit p.b->app->finestra()->txtChatInput->returnPressed(); // empty: nothing
-    p.b->app->finestra()->txtChatInput->setText(QStringLiteral("ci sei?"));
-    emit p.b->app->finestra()->txtChatInput->returnPressed();
+    emit rigaStriscia(p.b->app->finestra())->returnPressed(); // empty: nothing
+    rigaStriscia(p.b->app->finestra())->setText(QStringLiteral("ci sei?"));
+    emit rigaStriscia(p.b->app->finestra())->returnPressed();
     QTRY_VERIFY_WITH_TIMEOUT(!p.a->app->stato().TestoChat.isEmpty(), Coppia::Attesa);
     QCoreApplication::processEvents();
     QVERIFY(testoDi(a->chat()->txtChat).isEmpty());
     QVERIFY(!a->chat()->isVisible());
 
-    a->mnuVisualizzaChat->trigger();
+    azione(a, "mnuVisualizzaChat")->trigger();
     QVERIFY(a->chat()->isVisible());
     QCOMPARE(testoDi(a->chat()->txtChat), QStringLiteral("\n<Bea> ci sei?"));
-    a->mnuVisualizzaChat->trigger();
+    azione(a, "mnuVisualizzaChat")->trigger();
     QVERIFY(!a->chat()->isVisible());
 }
 
@@ -145,7 +146,7 @@ void TestChat::disposizioneCambiata()
     Coppia p;
     QVERIFY(p.inGioco());
     StartWin *a = p.a->app->finestra();
-    a->mnuVisualizzaChat->trigger();
+    azione(a, "mnuVisualizzaChat")->trigger();
     a->conversazione()->AccodaChat(QStringLiteral("\r\n<Anna> uno"), a->chat()->txtChat);
     QVERIFY(a->chat()->isVisible());
 
@@ -153,7 +154,7 @@ void TestChat::disposizioneCambiata()
     a->conversazione()->DisponiChat();
     QVERIFY(!a->chat()->isVisible());
     QCOMPARE(a->altezzaTwips(), StartWin::AltezzaConChat);
-    QCOMPARE(testoDi(a->txtChat), QStringLiteral("\n<Anna> uno"));
+    QCOMPARE(testoDi(trascrizioneStriscia(a)), QStringLiteral("\n<Anna> uno"));
 
     p.a->app->stato().Chat = QStringLiteral("1");
     a->conversazione()->DisponiChat();
@@ -166,11 +167,11 @@ void TestChat::chiusuraDiventaNascondi()
     Coppia p;
     QVERIFY(p.inGioco());
     StartWin *a = p.a->app->finestra();
-    a->mnuVisualizzaChat->trigger();
+    azione(a, "mnuVisualizzaChat")->trigger();
     QVERIFY(a->chat()->isVisible());
     QVERIFY(!a->chat()->close());
     QVERIFY(!a->chat()->isVisible());
-    QVERIFY(!a->mnuVisualizzaChat->isChecked());
+    QVERIFY(!azione(a, "mnuVisualizzaChat")->isChecked());
 }
 
 void TestChat::limiteFinestraSeparata()
@@ -179,7 +180,7 @@ void TestChat::limiteFinestraSeparata()
     c.app->Main();
     c.app->finestra()->MostraTavola(true); // the chat's boxes come with the board
     QCOMPARE(c.app->finestra()->chat()->txtChatInput->maxLength(), 400);
-    QVERIFY(c.app->finestra()->txtChatInput->maxLength() > 400);
+    QVERIFY(rigaStriscia(c.app->finestra())->maxLength() > 400);
 }
 
 QTEST_MAIN(TestChat)

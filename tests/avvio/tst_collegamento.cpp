@@ -1,3 +1,4 @@
+#include "Controlli.h"
 #include "Coppia.h"
 
 #include "game/Partita.h"
@@ -23,7 +24,7 @@ quint16 portaDi(Copia &c) { return c.app->winsock().LocalPort(0); }
 int pulsantiVisibili(StartWin *w)
 {
     int n = 0;
-    for (auto *b : w->cmdBall)
+    for (auto *b : colonne(w))
         n += b->isVisibleTo(w) ? 1 : 0;
     return n;
 }
@@ -71,8 +72,8 @@ void TestCollegamento::rispostaAutomatica()
     for (Copia *c : {a.get(), b.get()}) {
         StartWin *w = c->app->finestra();
         QVERIFY(c->app->stato().TavolaAttiva);
-        QCOMPARE(w->lblPlayer1->text(), QStringLiteral("Bea"));
-        QCOMPARE(w->lblPlayer2->text(), QStringLiteral("Anna"));
+        QCOMPARE(etichetta(w, "lblPlayer1")->text(), QStringLiteral("Bea"));
+        QCOMPARE(etichetta(w, "lblPlayer2")->text(), QStringLiteral("Anna"));
     }
     QVERIFY(b->app->stato().Chiamante);
     QVERIFY(!a->app->stato().Chiamante);
@@ -95,10 +96,10 @@ void TestCollegamento::primaMossaArriva()
     std::unique_ptr<Copia> a, b;
     prepara(a, b, QStringLiteral("1"));
     QTRY_COMPARE_WITH_TIMEOUT(b->app->stato().Stato, qint16(StatoGioco), Attesa);
-    b->app->finestra()->cmdBall[4]->click();
+    colonna(b->app->finestra(), 4)->click();
     QCOMPARE(pulsantiVisibili(b->app->finestra()), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(a->app->finestra()->img[49]->isVisible(), Attesa);
-    QVERIFY(!a->app->finestra()->img[49]->pixmap().isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(cella(a->app->finestra(), 49)->isVisible(), Attesa);
+    QVERIFY(!cella(a->app->finestra(), 49)->pixmap().isNull());
     QCOMPARE(a->app->stato().Mosse, qint16(1));
     QCOMPARE(pulsantiVisibili(a->app->finestra()), 9);
 }
@@ -108,8 +109,8 @@ void TestCollegamento::chiamataIPv6()
     // The loopback written long: the call dialog's address rule refuses "::1" as too short.
     Coppia p(QStringLiteral("1"), {}, QStringLiteral("0:0:0:0:0:0:0:1"));
     QVERIFY(p.inGioco());
-    QCOMPARE(p.a->app->finestra()->lblPlayer1->text(), QStringLiteral("Bea"));
-    p.b->app->finestra()->cmdBall[2]->click();
+    QCOMPARE(etichetta(p.a->app->finestra(), "lblPlayer1")->text(), QStringLiteral("Bea"));
+    colonna(p.b->app->finestra(), 2)->click();
     QTRY_VERIFY_WITH_TIMEOUT(p.a->app->partita().tavola().occupata(47), Attesa);
 }
 
@@ -195,7 +196,7 @@ void TestCollegamento::chiusuraDuranteIlGioco()
     std::unique_ptr<Copia> a, b;
     prepara(a, b, QStringLiteral("1"));
     QTRY_COMPARE_WITH_TIMEOUT(b->app->stato().Stato, qint16(StatoGioco), Attesa);
-    b->app->finestra()->cmdBall[0]->click();
+    colonna(b->app->finestra(), 0)->click();
     QTRY_COMPARE_WITH_TIMEOUT(a->app->stato().Mosse, qint16(1), Attesa);
     QVERIFY(a->app->partita().tempoAttivo());
 
@@ -214,7 +215,7 @@ void TestCollegamento::chiusuraDuranteIlGioco()
     QVERIFY(!a->app->stato().TavolaAttiva);
     QCOMPARE(a->app->stato().Stato, qint16(StatoInattivo));
     QCOMPARE(a->app->winsock().State(0), Winsock::StatoInAscolto);
-    QVERIFY(a->app->finestra()->zelto->isVisible());
+    QVERIFY(etichetta(a->app->finestra(), "zelto")->isVisible());
 }
 
 void TestCollegamento::concludiRiarmaAscolto()
@@ -222,7 +223,7 @@ void TestCollegamento::concludiRiarmaAscolto()
     std::unique_ptr<Copia> a, b;
     prepara(a, b, QStringLiteral("1"));
     QTRY_COMPARE_WITH_TIMEOUT(a->app->stato().Stato, qint16(StatoGioco), Attesa);
-    a->app->finestra()->mnuFileConcludiPartita->trigger();
+    azione(a->app->finestra(), "mnuFileConcludiPartita")->trigger();
     QWidget *conferma = a->app->finestra()->findChild<QWidget *>(QStringLiteral("frmChiudiPartita"));
     QVERIFY(conferma);
     conferma->findChild<QPushButton *>(QStringLiteral("cmdChiudi"))->click();

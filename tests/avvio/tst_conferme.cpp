@@ -1,3 +1,4 @@
+#include "Controlli.h"
 #include "Copia.h"
 
 #include "ui/StartWin.h"
@@ -38,7 +39,7 @@ void TestConferme::invioDiceNo()
     StartWin *w = c.app->finestra();
     w->MostraTavola(true);
 
-    (nuovoGioco ? w->mnuFileNuovaPartita : w->mnuFileConcludiPartita)->trigger();
+    (nuovoGioco ? azione(w, "mnuFileNuovaPartita") : azione(w, "mnuFileConcludiPartita"))->trigger();
     QPointer<QDialog> domanda = nuovoGioco ? static_cast<QDialog *>(w->aperta<frmNuova>())
                                            : static_cast<QDialog *>(w->aperta<frmChiudiPartita>());
     QVERIFY(domanda && domanda->isVisible());

@@ -1,6 +1,7 @@
 // Texts against the room their controls give them: every label and button of every window,
 // in both languages, by the metrics of the font it is drawn with; and the score window's
 // headings over the columns of its table.
+#include "Controlli.h"
 #include "Copia.h"
 
 #include "core/Testi.h"
@@ -229,13 +230,13 @@ void TestIngombri::testiEntrano()
         s.Stato = StatoGioco;
         s.Chiamante = true;
         w->MostraTavola(true);
-        w->lblPari->show();
-        w->cmdContinua->show();
+        etichetta(w, "lblPari")->show();
+        pulsante(w, "cmdContinua")->show();
         difetti += fuori(w, QStringLiteral("board"));
-        w->mnuVisualizzaTempo->trigger();
+        azione(w, "mnuVisualizzaTempo")->trigger();
         s.Secondi = 3599;
         c.app->partita().tickTempo();
-        difetti += fuori(w, QStringLiteral("clock ") + w->lblTempo->text());
+        difetti += fuori(w, QStringLiteral("clock ") + etichetta(w, "lblTempo")->text());
     } else if (finestra == QLatin1String("frmChiudiPartita")) {
         prova({}, [&] { return new frmChiudiPartita(s, w); });
     } else if (finestra == QLatin1String("frmGuida")) {

@@ -1,6 +1,7 @@
 // Pictures on high-DPI screens. The whole window is rendered at 100 %, 150 % and 200 % by
 // copies of this program started with QT_SCALE_FACTOR (the offscreen platform scales only
 // from the start), and the renderings are compared with each other.
+#include "Controlli.h"
 #include "Copia.h"
 
 #include "game/Partita.h"
@@ -35,11 +36,11 @@ QMap<QString, QRect> geometrie(StartWin *w)
     QMap<QString, QRect> g;
     const auto metti = [&](QWidget *x) { g.insert(x->objectName(), QRect(x->mapTo(w, QPoint()), x->size())); };
     metti(w->centralWidget());
-    metti(w->zelto);
-    metti(w->tabellone);
-    for (auto *c : w->img)
-        metti(c);
-    for (auto *b : w->cmdBall)
+    metti(etichetta(w, "zelto"));
+    metti(etichetta(w, "tabellone"));
+    for (int k = 0; k < Tavola::Celle; ++k)
+        metti(cella(w, k));
+    for (auto *b : colonne(w))
         metti(b);
     return g;
 }
@@ -69,11 +70,11 @@ int scatta(const QString &cartella)
     c.app->partita().mossaPropria(CellaRossa % 9);
     c.app->partita().riceviMossa(CellaOro);
     ok = ok && salva("pezzi.png");
-    w->cmdBall[4]->setDown(true);
+    colonna(w, 4)->setDown(true);
     ok = ok && salva("premuto.png");
-    w->cmdBall[4]->setDown(false);
-    w->img[CellaRossa]->setPixmap(QPixmap(c.app->pezzi().rosso()));
-    w->img[CellaOro]->setPixmap(QPixmap(c.app->pezzi().oro()));
+    colonna(w, 4)->setDown(false);
+    cella(w, CellaRossa)->setPixmap(QPixmap(c.app->pezzi().rosso()));
+    cella(w, CellaOro)->setPixmap(QPixmap(c.app->pezzi().oro()));
     ok = ok && salva("file.png");
 
     QFile f(cartella + QStringLiteral("/geometria.txt"));

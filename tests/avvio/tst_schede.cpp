@@ -1,3 +1,4 @@
+#include "Controlli.h"
 #include "Coppia.h"
 
 #include "core/Impostazioni.h"
@@ -32,7 +33,7 @@ void TestSchede::schedaAvversario()
     b.Descrizione = QStringLiteral("Gioco\r\nla sera <b>");
     QVERIFY(p.inGioco());
     StartWin *a = p.a->app->finestra();
-    a->mnuVisualizzaInfoAvv->trigger();
+    azione(a, "mnuVisualizzaInfoAvv")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(a->aperta<frmInfoAvv>(), Coppia::Attesa);
     auto *scheda = a->aperta<frmInfoAvv>();
     const auto testo = [scheda](const char *nome) -> QString {
@@ -56,8 +57,8 @@ void TestSchede::richiestaSenzaGiocoNonParte()
     Copia c;
     c.app->Main();
     const qint16 indice = c.app->stato().IndiceSock;
-    c.app->finestra()->mnuVisualizzaInfoAvv->setEnabled(true);
-    c.app->finestra()->mnuVisualizzaInfoAvv->trigger();
+    azione(c.app->finestra(), "mnuVisualizzaInfoAvv")->setEnabled(true);
+    azione(c.app->finestra(), "mnuVisualizzaInfoAvv")->trigger();
     QCOMPARE(c.app->stato().IndiceSock, indice);
     QVERIFY(!c.app->finestra()->aperta<frmInfoAvv>());
 }
@@ -78,10 +79,10 @@ void TestSchede::punteggioDopoUnRound()
     QTRY_VERIFY_WITH_TIMEOUT(!p.a->app->stato().Storico.isEmpty(), Coppia::Attesa);
     QCOMPARE(p.a->app->stato().Storico, p.b->app->stato().Storico);
     QVERIFY(p.a->app->stato().Storico.startsWith(QStringLiteral("N. 1     Bea         7")));
-    QCOMPARE(p.a->app->finestra()->lblPnt1->text(), QStringLiteral("1"));
+    QCOMPARE(etichetta(p.a->app->finestra(), "lblPnt1")->text(), QStringLiteral("1"));
 
     StartWin *a = p.a->app->finestra();
-    a->mnuVisualizzaStat->trigger();
+    azione(a, "mnuVisualizzaStat")->trigger();
     auto *punteggio = a->aperta<frmRisultati>();
     QVERIFY(punteggio);
     QCOMPARE(punteggio->windowTitle(), QStringLiteral("Punteggio"));

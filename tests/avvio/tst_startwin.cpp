@@ -1,3 +1,4 @@
+#include "Controlli.h"
 #include "Copia.h"
 
 #include "game/Partita.h"
@@ -22,7 +23,7 @@ namespace {
 int pulsantiVisibili(StartWin *w)
 {
     int n = 0;
-    for (auto *b : w->cmdBall)
+    for (auto *b : colonne(w))
         n += b->isVisibleTo(w) ? 1 : 0;
     return n;
 }
@@ -67,22 +68,22 @@ void TestStartWin::avvioConNomignolo()
     QVERIFY(w->isVisible());
     QCOMPARE(w->windowTitle(), QStringLiteral("Zelto 4"));
     QCOMPARE(c.app->stato().Stato, qint16(StatoInattivo));
-    QVERIFY(w->zelto->isVisible());
-    QVERIFY(!w->zelto->pixmap().isNull());
-    QVERIFY(!w->tabellone->isVisible());
-    QVERIFY(!w->Picture1->isVisible());
+    QVERIFY(etichetta(w, "zelto")->isVisible());
+    QVERIFY(!etichetta(w, "zelto")->pixmap().isNull());
+    QVERIFY(!etichetta(w, "tabellone")->isVisible());
+    QVERIFY(!pannello(w, "Picture1")->isVisible());
     QCOMPARE(pulsantiVisibili(w), 0);
     // Cells stand visible but empty until the first game.
-    QVERIFY(w->img[0]->isVisible());
-    QVERIFY(w->img[0]->pixmap().isNull());
-    QVERIFY(w->mnuFileNuovaPartita->isEnabled());
-    QVERIFY(!w->mnuFileConcludiPartita->isEnabled());
-    QVERIFY(w->mnuFileAttendiChiamate->isEnabled());
-    for (QAction *a : {w->mnuVisualizzaChat, w->mnuVisualizzaTempo, w->mnuVisualizzaStat,
-                       w->mnuVisualizzaUltima, w->mnuVisualizzaInfoAvv})
+    QVERIFY(cella(w, 0)->isVisible());
+    QVERIFY(cella(w, 0)->pixmap().isNull());
+    QVERIFY(azione(w, "mnuFileNuovaPartita")->isEnabled());
+    QVERIFY(!azione(w, "mnuFileConcludiPartita")->isEnabled());
+    QVERIFY(azione(w, "mnuFileAttendiChiamate")->isEnabled());
+    for (QAction *a : {azione(w, "mnuVisualizzaChat"), azione(w, "mnuVisualizzaTempo"), azione(w, "mnuVisualizzaStat"),
+                       azione(w, "mnuVisualizzaUltima"), azione(w, "mnuVisualizzaInfoAvv")})
         QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
-    QVERIFY(w->mnuVisualizzaIP->isEnabled());
-    QCOMPARE(w->mnuGuidaGuida->shortcut(), QKeySequence(Qt::Key_F1));
+    QVERIFY(azione(w, "mnuVisualizzaIP")->isEnabled());
+    QCOMPARE(azione(w, "mnuGuidaGuida")->shortcut(), QKeySequence(Qt::Key_F1));
     QCOMPARE(w->altezzaTwips(), StartWin::AltezzaTavola);
     QCOMPARE(QFile(c.percorso(QStringLiteral("tmp1r.gif"))).size(), 1484);
     QCOMPARE(QFile(c.percorso(QStringLiteral("tmp2g.gif"))).size(), 1652);
@@ -127,7 +128,7 @@ void TestStartWin::primaEsecuzioneCompleta()
     StartWin *w = c.app->finestra();
     QVERIFY(w);
     QVERIFY(!w->isVisible());
-    QCOMPARE(w->mnuFileNuovaPartita->text(), QStringLiteral("New game"));
+    QCOMPARE(azione(w, "mnuFileNuovaPartita")->text(), QStringLiteral("New game"));
     auto *scheda = w->aperta<frmInfoPersonali>();
     QVERIFY(scheda && scheda->isVisible());
     auto *ok = scheda->findChild<QPushButton *>(QStringLiteral("cmdOk"));
@@ -143,7 +144,7 @@ void TestStartWin::primaEsecuzioneCompleta()
     c.app.reset();
     Applicazione dopo(o);
     QCOMPARE(dopo.Main(), Applicazione::Avvio::FinestraPrincipale);
-    QCOMPARE(dopo.finestra()->mnuFileNuovaPartita->text(), QStringLiteral("New game"));
+    QCOMPARE(azione(dopo.finestra(), "mnuFileNuovaPartita")->text(), QStringLiteral("New game"));
 }
 
 void TestStartWin::primaEsecuzioneAlCentro()
@@ -201,19 +202,19 @@ void TestStartWin::linguaDeiMenu()
     Copia c(QStringLiteral("Anna"), {{QStringLiteral("Linguaggio"), lingua}});
     c.app->Main();
     StartWin *w = c.app->finestra();
-    QCOMPARE(w->mnuFile->title(), QStringLiteral("&File"));
-    QCOMPARE((QStringList{w->mnuFileNuovaPartita->text(), w->mnuFileConcludiPartita->text(), w->mnuFileEsci->text()}), file);
-    QCOMPARE(w->mnuGuida->title(), aiuto);
-    QCOMPARE(w->lblPari->text(), pari);
-    QCOMPARE(w->mnuVisualizzaChat->text(), QStringLiteral("Chat"));
-    QCOMPARE(w->mnuVisualizzaTempo->text(), QStringLiteral("Timer"));
+    QCOMPARE(menu(w, "mnuFile")->title(), QStringLiteral("&File"));
+    QCOMPARE((QStringList{azione(w, "mnuFileNuovaPartita")->text(), azione(w, "mnuFileConcludiPartita")->text(), azione(w, "mnuFileEsci")->text()}), file);
+    QCOMPARE(menu(w, "mnuGuida")->title(), aiuto);
+    QCOMPARE(etichetta(w, "lblPari")->text(), pari);
+    QCOMPARE(azione(w, "mnuVisualizzaChat")->text(), QStringLiteral("Chat"));
+    QCOMPARE(azione(w, "mnuVisualizzaTempo")->text(), QStringLiteral("Timer"));
 
     // Switching language relabels at once; fixed captions stay.
     c.app->stato().Linguaggio = static_cast<qint16>(1 - lingua.toInt());
     w->ApplicaLingua();
-    QVERIFY(w->mnuFileNuovaPartita->text() != file.at(0));
-    QCOMPARE(w->mnuFile->title(), QStringLiteral("&File"));
-    QCOMPARE(w->cmdContinua->text(), QStringLiteral("Continua ---->"));
+    QVERIFY(azione(w, "mnuFileNuovaPartita")->text() != file.at(0));
+    QCOMPARE(menu(w, "mnuFile")->title(), QStringLiteral("&File"));
+    QCOMPARE(pulsante(w, "cmdContinua")->text(), QStringLiteral("Continua ---->"));
 }
 
 void TestStartWin::ascoltaAllAvvio_data()
@@ -231,7 +232,7 @@ void TestStartWin::ascoltaAllAvvio()
     QFETCH(bool, segno);
     Copia c(QStringLiteral("Anna"), {{QStringLiteral("Ascolta"), ascolta}});
     c.app->Main();
-    QCOMPARE(c.app->finestra()->mnuFileAttendiChiamate->isChecked(), segno);
+    QCOMPARE(azione(c.app->finestra(), "mnuFileAttendiChiamate")->isChecked(), segno);
 }
 
 void TestStartWin::tavolaAccesa_data()
@@ -252,23 +253,23 @@ void TestStartWin::tavolaAccesa()
     iniziaGioco(c, chiamante);
     QVERIFY(c.app->stato().TavolaAttiva);
     QCOMPARE(pulsantiVisibili(w), pulsanti);
-    QVERIFY(!w->zelto->isVisible());
-    QVERIFY(w->tabellone->isVisible());
-    QVERIFY(w->Picture1->isVisible() && w->Picture2->isVisible());
-    QVERIFY(w->lblRound->isVisible() && w->lblNumPartita->isVisible());
-    QVERIFY(!w->lblTempo->isVisible());
-    QVERIFY(!w->cmdContinua->isVisible());
-    QCOMPARE(w->lblPnt1->text(), QStringLiteral("0"));
-    QCOMPARE(w->lblPnt2->text(), QStringLiteral("0"));
-    QCOMPARE(w->lblNumPartita->text(), QStringLiteral("1"));
-    for (auto *cella : w->img)
-        QVERIFY(!cella->isVisible());
+    QVERIFY(!etichetta(w, "zelto")->isVisible());
+    QVERIFY(etichetta(w, "tabellone")->isVisible());
+    QVERIFY(pannello(w, "Picture1")->isVisible() && pannello(w, "Picture2")->isVisible());
+    QVERIFY(etichetta(w, "lblRound")->isVisible() && etichetta(w, "lblNumPartita")->isVisible());
+    QVERIFY(!etichetta(w, "lblTempo")->isVisible());
+    QVERIFY(!pulsante(w, "cmdContinua")->isVisible());
+    QCOMPARE(etichetta(w, "lblPnt1")->text(), QStringLiteral("0"));
+    QCOMPARE(etichetta(w, "lblPnt2")->text(), QStringLiteral("0"));
+    QCOMPARE(etichetta(w, "lblNumPartita")->text(), QStringLiteral("1"));
+    for (int k = 0; k < 54; ++k)
+        QVERIFY(!cella(w, k)->isVisible());
     QVERIFY(c.app->stato().Storico.isEmpty());
-    QVERIFY(w->mnuFileConcludiPartita->isEnabled());
-    QVERIFY(!w->mnuFileAttendiChiamate->isEnabled());
-    for (QAction *a : {w->mnuVisualizzaChat, w->mnuVisualizzaTempo, w->mnuVisualizzaStat, w->mnuVisualizzaInfoAvv})
+    QVERIFY(azione(w, "mnuFileConcludiPartita")->isEnabled());
+    QVERIFY(!azione(w, "mnuFileAttendiChiamate")->isEnabled());
+    for (QAction *a : {azione(w, "mnuVisualizzaChat"), azione(w, "mnuVisualizzaTempo"), azione(w, "mnuVisualizzaStat"), azione(w, "mnuVisualizzaInfoAvv")})
         QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
-    QVERIFY(!w->mnuVisualizzaUltima->isEnabled());
+    QVERIFY(!azione(w, "mnuVisualizzaUltima")->isEnabled());
     QCOMPARE(w->altezzaTwips(), StartWin::AltezzaTavola);
 }
 
@@ -279,10 +280,10 @@ void TestStartWin::tavolaAccesaDueVolte()
     StartWin *w = c.app->finestra();
     iniziaGioco(c, true);
     c.app->partita().mossaPropria(4);
-    QVERIFY(w->img[49]->isVisible());
+    QVERIFY(cella(w, 49)->isVisible());
     w->MostraTavola(true);
     // Nothing was reset by the second call.
-    QVERIFY(w->img[49]->isVisible());
+    QVERIFY(cella(w, 49)->isVisible());
     QCOMPARE(c.app->stato().Mosse, qint16(1));
 }
 
@@ -306,14 +307,14 @@ void TestStartWin::tavolaConChat()
     Copia c(QStringLiteral("Anna"), {{QStringLiteral("Chat"), chat}});
     c.app->Main();
     StartWin *w = c.app->finestra();
-    w->mnuVisualizzaChat->setChecked(spuntata);
+    azione(w, "mnuVisualizzaChat")->setChecked(spuntata);
     iniziaGioco(c, true);
     QCOMPARE(w->chat()->isVisible(), finestraChat);
     QCOMPARE(w->altezzaTwips(), altezza);
     // The strip, made only now in a window already shown, shows whenever the height holds it.
-    const bool striscia = w->centralWidget()->rect().contains(w->txtChatInput->geometry());
+    const bool striscia = w->centralWidget()->rect().contains(rigaStriscia(w)->geometry());
     QCOMPARE(striscia, altezza == StartWin::AltezzaConChat);
-    QVERIFY(w->txtChat->isVisible() && w->txtChatInput->isVisible());
+    QVERIFY(trascrizioneStriscia(w)->isVisible() && rigaStriscia(w)->isVisible());
 }
 
 void TestStartWin::tavolaSpentaAMetaRound()
@@ -321,10 +322,10 @@ void TestStartWin::tavolaSpentaAMetaRound()
     Copia c(QStringLiteral("Anna"), {{QStringLiteral("Chat"), QStringLiteral("1")}});
     c.app->Main();
     StartWin *w = c.app->finestra();
-    w->mnuVisualizzaChat->setChecked(true);
+    azione(w, "mnuVisualizzaChat")->setChecked(true);
     iniziaGioco(c, true);
-    w->mnuVisualizzaTempo->trigger();
-    QVERIFY(w->lblTempo->isVisible());
+    azione(w, "mnuVisualizzaTempo")->trigger();
+    QVERIFY(etichetta(w, "lblTempo")->isVisible());
     c.app->partita().mossaPropria(0);
     QVERIFY(c.app->partita().tempoAttivo());
     c.app->partita().UltimaMossa();
@@ -334,17 +335,17 @@ void TestStartWin::tavolaSpentaAMetaRound()
     w->MostraTavola(false);
     QVERIFY(!c.app->partita().tempoAttivo());
     QVERIFY(!c.app->partita().lampeggioAttivo());
-    QVERIFY(!w->lblTempo->isVisible());
-    QVERIFY(!w->lblPari->isVisible());
+    QVERIFY(!etichetta(w, "lblTempo")->isVisible());
+    QVERIFY(!etichetta(w, "lblPari")->isVisible());
     QVERIFY(!w->chat()->isVisible());
-    QVERIFY(w->mnuVisualizzaChat->isChecked());
-    QVERIFY(!w->mnuVisualizzaChat->isEnabled());
+    QVERIFY(azione(w, "mnuVisualizzaChat")->isChecked());
+    QVERIFY(!azione(w, "mnuVisualizzaChat")->isEnabled());
     QCOMPARE(pulsantiVisibili(w), 0);
-    QVERIFY(w->zelto->isVisible());
-    QVERIFY(!w->tabellone->isVisible());
+    QVERIFY(etichetta(w, "zelto")->isVisible());
+    QVERIFY(!etichetta(w, "tabellone")->isVisible());
     QCOMPARE(w->altezzaTwips(), StartWin::AltezzaTavola);
-    QVERIFY(w->mnuFileAttendiChiamate->isEnabled());
-    QVERIFY(!w->mnuFileConcludiPartita->isEnabled());
+    QVERIFY(azione(w, "mnuFileAttendiChiamate")->isEnabled());
+    QVERIFY(!azione(w, "mnuFileConcludiPartita")->isEnabled());
 }
 
 void TestStartWin::orologioDaMenu()
@@ -353,13 +354,13 @@ void TestStartWin::orologioDaMenu()
     c.app->Main();
     StartWin *w = c.app->finestra();
     iniziaGioco(c, true);
-    QVERIFY(!w->lblTempo->isVisible());
-    w->mnuVisualizzaTempo->trigger();
-    QVERIFY(w->mnuVisualizzaTempo->isChecked());
-    QVERIFY(w->lblTempo->isVisible());
-    w->mnuVisualizzaTempo->trigger();
-    QVERIFY(!w->mnuVisualizzaTempo->isChecked());
-    QVERIFY(!w->lblTempo->isVisible());
+    QVERIFY(!etichetta(w, "lblTempo")->isVisible());
+    azione(w, "mnuVisualizzaTempo")->trigger();
+    QVERIFY(azione(w, "mnuVisualizzaTempo")->isChecked());
+    QVERIFY(etichetta(w, "lblTempo")->isVisible());
+    azione(w, "mnuVisualizzaTempo")->trigger();
+    QVERIFY(!azione(w, "mnuVisualizzaTempo")->isChecked());
+    QVERIFY(!etichetta(w, "lblTempo")->isVisible());
 }
 
 void TestStartWin::chiusuraEliminaPezzi()
@@ -384,7 +385,7 @@ void TestStartWin::esciLasciaPezzi()
     Copia c;
     c.app->Main();
     QSignalSpy uscita(c.app.get(), &Applicazione::esci);
-    c.app->finestra()->mnuFileEsci->trigger();
+    azione(c.app->finestra(), "mnuFileEsci")->trigger();
     QCOMPARE(uscita.count(), 1);
     QVERIFY(c.app->stato().InChiusura.isEmpty());
     QVERIFY(QFile::exists(c.percorso(QStringLiteral("tmp1r.gif"))));

@@ -1,3 +1,4 @@
+#include "Controlli.h"
 #include "Copia.h"
 #include "FormeOstili.h"
 
@@ -231,7 +232,7 @@ void TestOstile::tavolaDopoIlFlusso()
     QCOMPARE(occupate(partita), celle);
     for (int k : celle) {
         QVERIFY(!partita.tavola().propria(k));
-        QVERIFY(a->app->finestra()->img[static_cast<size_t>(k)]->isVisible() || partita.lampeggioAttivo());
+        QVERIFY(cella(a->app->finestra(), static_cast<size_t>(k))->isVisible() || partita.lampeggioAttivo());
     }
     QCOMPARE(a->app->stato().Mosse, qint16(celle.size()));
     QCOMPARE(partita.roundFinito(), finito);
@@ -311,7 +312,7 @@ void TestOstile::chiusuraAMetaMessaggioPoiNuovaPartita()
     dopo.s.write(bal(46));
     QVERIFY(dopo.barriera());
     QCOMPARE(occupate(a->app->partita()), Celle{46});
-    QCOMPARE(a->app->finestra()->lblPlayer1->text(), QStringLiteral("Cleo"));
+    QCOMPARE(etichetta(a->app->finestra(), "lblPlayer1")->text(), QStringLiteral("Cleo"));
 }
 
 void TestOstile::chiamanteSparitoNelSaluto()

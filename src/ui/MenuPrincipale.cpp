@@ -1,0 +1,137 @@
+// The main window's menus: made once, relabelled by ApplicaLingua, and what each entry opens.
+#include "ui/StartWin.h"
+
+#include "core/Impostazioni.h"
+#include "core/StatoCondiviso.h"
+#include "core/Testi.h"
+#include "game/Partita.h"
+#include "net/Collegamento.h"
+#include "ui/Centralino.h"
+#include "ui/Chat.h"
+#include "ui/frmGuida.h"
+#include "ui/frmImpostazioni.h"
+#include "ui/frmIndirizzo.h"
+#include "ui/frmInfo.h"
+#include "ui/frmInfoPersonali.h"
+#include "ui/frmRisultati.h"
+
+#include <QAction>
+#include <QMenuBar>
+
+#include <array>
+
+void StartWin::creaMenu()
+{
+    const auto voce = [this](QMenu *menu, const char *nome) {
+        auto *a = menu->addAction(QString());
+        a->setObjectName(QLatin1String(nome));
+        return a;
+    };
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuFileNuovaPartita = voce(mnuFile, "mnuFileNuovaPartita");
+    mnuFileConcludiPartita = voce(mnuFile, "mnuFileConcludiPartita");
+    mnuFileConcludiPartita->setEnabled(false);
+    mnuFile->addSeparator();
+    mnuFileEsci = voce(mnuFile, "mnuFileEsci");
+
+    mnuImposta = menuBar()->addMenu(QString());
+    mnuImposta->setObjectName(QStringLiteral("mnuImposta"));
+    mnuInfoPersonali = voce(mnuImposta, "mnuInfoPersonali");
+    mnuVisualizzaImpostazioni = voce(mnuImposta, "mnuVisualizzaImpostazioni");
+    mnuImposta->addSeparator();
+    mnuFileAttendiChiamate = voce(mnuImposta, "mnuFileAttendiChiamate");
+    mnuFileAttendiChiamate->setCheckable(true);
+
+    mnuVisualizza = menuBar()->addMenu(QString());
+    mnuVisualizza->setObjectName(QStringLiteral("mnuVisualizza"));
+    mnuVisualizzaChat = voce(mnuVisualizza, "mnuVisualizzaChat");
+    mnuVisualizzaChat->setText(QStringLiteral("Chat"));
+    mnuVisualizzaChat->setCheckable(true);
+    mnuVisualizzaChat->setEnabled(false);
+    mnuVisualizzaTempo = voce(mnuVisualizza, "mnuVisualizzaTempo");
+    mnuVisualizzaTempo->setText(QStringLiteral("Timer"));
+    mnuVisualizzaTempo->setCheckable(true);
+    mnuVisualizzaTempo->setEnabled(false);
+    mnuVisualizzaStat = voce(mnuVisualizza, "mnuVisualizzaStat");
+    mnuVisualizzaStat->setEnabled(false);
+    mnuVisualizza->addSeparator();
+    mnuVisualizzaUltima = voce(mnuVisualizza, "mnuVisualizzaUltima");
+    mnuVisualizzaUltima->setEnabled(false);
+    mnuVisualizzaInfoAvv = voce(mnuVisualizza, "mnuVisualizzaInfoAvv");
+    mnuVisualizzaInfoAvv->setEnabled(false);
+    mnuVisualizza->addSeparator();
+    mnuVisualizzaIP = voce(mnuVisualizza, "mnuVisualizzaIP");
+
+    mnuGuida = menuBar()->addMenu(QString());
+    mnuGuida->setObjectName(QStringLiteral("mnuGuida"));
+    mnuGuidaGuida = voce(mnuGuida, "mnuGuidaGuida");
+    mnuGuidaGuida->setShortcut(Qt::Key_F1);
+    mnuGuida->addSeparator();
+    mnuGuidaInfo = voce(mnuGuida, "mnuGuidaInfo");
+}
+
+void StartWin::collegaMenu()
+{
+    connect(mnuFileNuovaPartita, &QAction::triggered, m_centralino, &Centralino::nuovoGioco);
+    connect(mnuFileConcludiPartita, &QAction::triggered, m_centralino, &Centralino::concludiGioco);
+    connect(mnuFileEsci, &QAction::triggered, this, &StartWin::esci);
+    connect(mnuFileAttendiChiamate, &QAction::triggered, this, [this](bool on) {
+        m_impostazioni.setAscolta(on);
+        m_collegamento.attendiChiamate(on);
+    });
+    connect(mnuInfoPersonali, &QAction::triggered, this,
+            [this] { m_registro.apriModale(new frmInfoPersonali(m_stato, m_impostazioni, this)); });
+    connect(mnuVisualizzaImpostazioni, &QAction::triggered, this, [this] {
+        auto *impostazioni = new frmImpostazioni(m_stato, m_impostazioni, this);
+        connect(impostazioni, &frmImpostazioni::confermato, this, [this] {
+            mnuFileAttendiChiamate->setChecked(m_stato.ascolta());
+            ApplicaLingua();
+            m_chat->DisponiChat();
+        });
+        m_registro.apriModale(impostazioni);
+    });
+    connect(mnuVisualizzaTempo, &QAction::triggered, this, &StartWin::mostraOrologio);
+    connect(mnuVisualizzaStat, &QAction::triggered, this,
+            [this] { m_registro.apriModale(new frmRisultati(m_stato, this)); });
+    connect(mnuVisualizzaUltima, &QAction::triggered, this, [this] { m_partita.UltimaMossa(); });
+    connect(mnuVisualizzaInfoAvv, &QAction::triggered, this, [this] { m_collegamento.chiediScheda(); });
+    connect(mnuVisualizzaIP, &QAction::triggered, this, [this] {
+        m_registro.apriModale(new frmIndirizzo(m_stato, m_collegamento.indirizzoProprio(), this));
+    });
+    connect(mnuGuidaGuida, &QAction::triggered, this, [this] {
+        if (auto *guida = m_registro.aperta<frmGuida>()) {
+            guida->raise();
+            guida->activateWindow();
+            return;
+        }
+        auto *guida = new frmGuida(m_stato, this);
+        m_registro.registra(guida);
+        guida->show();
+    });
+    connect(mnuGuidaInfo, &QAction::triggered, this, [this] { m_registro.apriModale(new frmInfo(m_stato, this)); });
+}
+
+void StartWin::ApplicaLinguaMenu()
+{
+    const int l = m_stato.Linguaggio;
+    const std::array<std::pair<QAction *, int>, 12> voci{{
+        {mnuFileNuovaPartita, Testi::NuovoGioco},
+        {mnuFileConcludiPartita, Testi::ChiudiGioco},
+        {mnuFileEsci, Testi::Esci},
+        {mnuInfoPersonali, Testi::DatiPersonali},
+        {mnuVisualizzaImpostazioni, Testi::Configurazione},
+        {mnuFileAttendiChiamate, Testi::AttendiChiamate},
+        {mnuVisualizzaStat, Testi::Punteggio},
+        {mnuVisualizzaUltima, Testi::UltimaMossa},
+        {mnuVisualizzaInfoAvv, Testi::DatiAvversario},
+        {mnuVisualizzaIP, Testi::IndirizzoInternet},
+        {mnuGuidaGuida, Testi::GuidaInLinea},
+        {mnuGuidaInfo, Testi::InformazioniSu},
+    }};
+    for (const auto &[azione, id] : voci)
+        azione->setText(TestoRisorsa(id, l));
+    mnuImposta->setTitle(TestoRisorsa(Testi::MenuImpostazioni, l));
+    mnuVisualizza->setTitle(TestoRisorsa(Testi::MenuVisualizza, l));
+    mnuGuida->setTitle(TestoRisorsa(Testi::MenuAiuto, l));
+}

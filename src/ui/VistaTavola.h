@@ -1,0 +1,68 @@
+#pragma once
+
+#include "game/Partita.h"
+
+#include <QString>
+#include <QWidget>
+#include <array>
+
+class QFrame;
+class QLabel;
+class PulsanteGrafico;
+struct StatoCondiviso;
+
+// The main window's board area: the title picture, or the board with its cells, column buttons
+// and draw banner, and beside it the round, the clock, the two players' panels and the continue
+// button. It draws what the game hands over with its signals and turns clicks into calls on it.
+class VistaTavola : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int Larghezza = 7950; // twips, the client width of the main window
+    static constexpr int Altezza = 5055;   // twips, the board area above the chat strip
+
+    VistaTavola(const StatoCondiviso &stato, Partita &partita, QWidget *parent);
+
+    // The load sequence's picture.
+    void caricaTitolo();
+    // The board view on or off: the board's and the panels' share of MostraTavola.
+    void mostra(bool on);
+    // The round clock's label, shown or hidden; whether it is shown now.
+    void mostraOrologio(bool on);
+    bool orologioMostrato() const;
+    // The player labels: the caller's above, the callee's below.
+    void setGiocatori(const QString &chiamante, const QString &chiamato);
+    // Texts and screen-reader names in the current language.
+    void ApplicaLingua();
+    // A digit key: presses that column's button as a click would, when it is offered.
+    void premiColonna(int colonna);
+
+private:
+    void creaTavola();
+    void creaColonnaDestra();
+    void preparaGioco();
+    void cella(const VistaCella &c);
+    void colonne(std::bitset<Tavola::Colonne> offerte);
+    void vista(const VistaPartita &v);
+    void nominaCella(int cella);
+
+    const StatoCondiviso &m_stato;
+    Partita &m_partita;
+    bool m_pronta = false; // the board's pictures are made with the first game
+
+    QLabel *m_zelto = nullptr;
+    QLabel *m_tabellone = nullptr;
+    std::array<QLabel *, Tavola::Celle> m_img{};
+    std::array<VistaCella, Tavola::Celle> m_celle{}; // as the game last handed them over
+    std::array<PulsanteGrafico *, Tavola::Colonne> m_cmdBall{};
+    QLabel *m_lblPari = nullptr;
+    QLabel *m_lblRound = nullptr;
+    QLabel *m_lblNumPartita = nullptr;
+    QLabel *m_lblTempo = nullptr;
+    QFrame *m_picture1 = nullptr;
+    QFrame *m_picture2 = nullptr;
+    QLabel *m_lblPlayer1 = nullptr;
+    QLabel *m_lblPlayer2 = nullptr;
+    QLabel *m_lblPnt1 = nullptr;
+    QLabel *m_lblPnt2 = nullptr;
+    PulsanteGrafico *m_cmdContinua = nullptr;
+};
