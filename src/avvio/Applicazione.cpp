@@ -1,5 +1,6 @@
 #include "avvio/Applicazione.h"
 
+#include "core/Testi.h"
 #include "game/Partita.h"
 #include "media/Pezzi.h"
 #include "media/Suoni.h"
@@ -23,13 +24,8 @@ Applicazione::Applicazione(Opzioni opzioni, QObject *parent)
         ? std::make_unique<Impostazioni>(m_stato)
         : std::make_unique<Impostazioni>(m_stato, m_opzioni.fileImpostazioni);
     m_impostazioni->setAvvisoErrore([this](const QString &file) {
-        const bool it = m_stato.Linguaggio == 0;
         Aspetto::avviso(m_finestra.get(), QStringLiteral("avvisoImpostazioni"),
-                        (it ? QStringLiteral("Non posso salvare le impostazioni in %1: le modifiche valgono solo "
-                                             "fino alla chiusura del programma.")
-                            : QStringLiteral("Cannot save the settings in %1: changes last only until the program "
-                                             "closes."))
-                            .arg(file));
+                        Testi::proprio(Testi::Proprio::ImpostazioniNonSalvate, m_stato.Linguaggio).arg(file));
     });
     m_suoni = m_opzioni.suoni ? m_opzioni.suoni : std::make_shared<SuoniQt>(m_opzioni.moduloSuoni);
     m_pezzi = std::make_unique<Pezzi>(m_opzioni.cartella, m_opzioni.cartellaRiserva);
@@ -64,15 +60,15 @@ Applicazione::Opzioni Applicazione::opzioniUtente()
 Applicazione::Avvio Applicazione::Main()
 {
     if (!m_istanza.acquisisci())
-        return m_avvio = Avvio::AltraCopia;
+        return Avvio::AltraCopia;
     m_impostazioni->carica();
     if (!m_stato.Nomignolo.isEmpty()) {
         creaFinestra();
         m_finestra->show();
-        return m_avvio = Avvio::FinestraPrincipale;
+        return Avvio::FinestraPrincipale;
     }
     primaEsecuzione();
-    return m_avvio = Avvio::PrimaEsecuzione;
+    return Avvio::PrimaEsecuzione;
 }
 
 // The language first, then the personal card; the main window loads (hidden) in between,

@@ -43,7 +43,6 @@ public:
     // Start-up: refuses a second copy, reads the settings, opens the main window or starts
     // the first run.
     Avvio Main();
-    Avvio avvio() const { return m_avvio; }
 
     StatoCondiviso &stato() { return m_stato; }
     Impostazioni &impostazioni() { return *m_impostazioni; }
@@ -81,5 +80,4 @@ private:
     std::unique_ptr<Collegamento> m_collegamento;
     std::unique_ptr<StartWin> m_finestra;
     QPointer<QWidget> m_linguaggio;
-    Avvio m_avvio = Avvio::AltraCopia;
 };

@@ -3,18 +3,25 @@
 #include <QDialog>
 #include <QKeyEvent>
 
-// A dialog without a control box: it closes only through its own buttons, so Esc does nothing.
+// The start every dialog shares, and the dialog without a control box: deleted when closed,
+// named for tests and screen readers, its caption, a fixed size in twips and the windows' usual
+// font; it closes only through its own buttons, so Esc does nothing, unless it is told that Esc
+// may close it.
 class DialogoFisso : public QDialog {
 public:
-    using QDialog::QDialog;
+    enum class Bordo {
+        Dialogo,   // a caption, no control box
+        Strumento, // the same as a tool window (no task-bar entry)
+        Nessuno,   // no frame at all
+    };
+    enum class Esc { Ignorato, Chiude };
+
+    DialogoFisso(QWidget *parent, const char *nome, const QString &titolo, int larghezza, int altezza,
+                 Bordo bordo = Bordo::Dialogo, Esc esc = Esc::Ignorato);
 
 protected:
-    void keyPressEvent(QKeyEvent *evento) override
-    {
-        if (evento->key() == Qt::Key_Escape) {
-            evento->accept();
-            return;
-        }
-        QDialog::keyPressEvent(evento);
-    }
+    void keyPressEvent(QKeyEvent *evento) override;
+
+private:
+    Esc m_esc;
 };

@@ -10,14 +10,10 @@
 #include <QPushButton>
 
 frmChiudiPartita::frmChiudiPartita(const StatoCondiviso &stato, QWidget *parent)
-    : DialogoFisso(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : DialogoFisso(parent, "frmChiudiPartita", TestoRisorsa(Testi::ChiudiGioco, stato.Linguaggio), 4200, 1500,
+                   Bordo::Strumento)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("frmChiudiPartita"));
     const int lingua = stato.Linguaggio;
-    setWindowTitle(TestoRisorsa(Testi::ChiudiGioco, lingua));
-    setFixedSize(tw(4200), tw(1500));
-    setFont(Aspetto::sansSerif(8.25));
 
     auto *lblDomanda = new QLabel(TestoRisorsa(Testi::DomandaFinePartita, lingua), this);
     lblDomanda->setObjectName(QStringLiteral("lblDomanda"));

@@ -169,14 +169,9 @@ QString frmGuida::TestoPagina(Pagina pagina, int linguaggio)
 }
 
 frmGuida::frmGuida(const StatoCondiviso &stato, QWidget *parent)
-    : DialogoFisso(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : DialogoFisso(parent, "frmGuida", QStringLiteral(" Guida di Zelto 4"), 4860, 4185)
     , m_stato(stato)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("frmGuida"));
-    setWindowTitle(QStringLiteral(" Guida di Zelto 4"));
-    setFixedSize(tw(4860), tw(4185));
-    setFont(Aspetto::sansSerif(8.25));
 
     // Captions follow the language of the moment the window opens, and then stay.
     const int lingua = m_stato.Linguaggio == 0 ? 0 : 1;

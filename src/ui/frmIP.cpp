@@ -48,14 +48,10 @@ QPixmap disegnaCollegamento(int lato)
 } // namespace
 
 frmIP::frmIP(StatoCondiviso &stato, Collegamento &collegamento, QWidget *parent)
-    : DialogoFisso(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : DialogoFisso(parent, "frmIP", QString(), 5520, 2760)
     , m_stato(stato)
     , m_collegamento(collegamento)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("frmIP"));
-    setFixedSize(tw(5520), tw(2760));
-    setFont(Aspetto::sansSerif(8.25));
 
     imgCollegamento = new QLabel(this);
     imgCollegamento->setObjectName(QStringLiteral("imgCollegamento"));

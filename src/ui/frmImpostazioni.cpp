@@ -28,16 +28,11 @@ T *controllo(QWidget *padre, const char *nome, const QString &testo, const QRect
 } // namespace
 
 frmImpostazioni::frmImpostazioni(StatoCondiviso &stato, Impostazioni &impostazioni, QWidget *parent)
-    : DialogoFisso(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : DialogoFisso(parent, "frmImpostazioni", TestoRisorsa(Testi::Configurazione, stato.Linguaggio), 5400, 3420)
     , m_stato(stato)
     , m_impostazioni(impostazioni)
     , m_lingua(stato.Linguaggio)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("frmImpostazioni"));
-    setWindowTitle(TestoRisorsa(Testi::Configurazione, m_lingua));
-    setFixedSize(tw(5400), tw(3420));
-    setFont(Aspetto::sansSerif(8.25));
 
     auto *image1 = controllo<QLabel>(this, "Image1", QString(), twRect(120, 120, 480, 480));
     image1->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(tw(480), tw(480)));

@@ -11,14 +11,9 @@
 #include <QPushButton>
 
 frmIndirizzo::frmIndirizzo(const StatoCondiviso &stato, const QString &indirizzoLocale, QWidget *parent)
-    : DialogoFisso(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : DialogoFisso(parent, "frmIndirizzo", TestoRisorsa(Testi::IndirizzoIp, stato.Linguaggio), 3300, 1650, Bordo::Strumento)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("frmIndirizzo"));
     const int lingua = stato.Linguaggio;
-    setWindowTitle(TestoRisorsa(Testi::IndirizzoIp, lingua));
-    setFixedSize(tw(3300), tw(1650));
-    setFont(Aspetto::sansSerif(8.25));
 
     auto *label1 = new QLabel(TestoRisorsa(Testi::IlTuoIndirizzo, lingua), this);
     label1->setObjectName(QStringLiteral("Label1"));

@@ -10,13 +10,9 @@
 #include <QPushButton>
 
 frmInfo::frmInfo(const StatoCondiviso &stato, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : DialogoFisso(parent, "frmInfo", TestoRisorsa(Testi::InformazioniZelto, stato.Linguaggio), 5400, 2700, Bordo::Dialogo,
+                   Esc::Chiude)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("frmInfo"));
-    setWindowTitle(TestoRisorsa(Testi::InformazioniZelto, stato.Linguaggio));
-    setFixedSize(tw(5400), tw(2700));
-    setFont(Aspetto::sansSerif(8.25));
 
     auto *picIcon = Aspetto::etichetta(this, "picIcon", QString(), twRect(240, 240, 540, 540));
     const QIcon icona = QApplication::windowIcon();

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/DialogoFisso.h"
 
 struct StatoCondiviso;
 
 // The about window. Enter and Esc both close it.
-class frmInfo : public QDialog {
+class frmInfo : public DialogoFisso {
     Q_OBJECT
 public:
     frmInfo(const StatoCondiviso &stato, QWidget *parent);

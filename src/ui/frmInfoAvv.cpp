@@ -24,14 +24,9 @@ QLineEdit *casella(QWidget *padre, const char *nome, const QRect &r)
 } // namespace
 
 frmInfoAvv::frmInfoAvv(const StatoCondiviso &stato, const QStringList &campi, QWidget *parent)
-    : DialogoFisso(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : DialogoFisso(parent, "frmInfoAvv", TestoRisorsa(Testi::DatiAvversario, stato.Linguaggio), 4800, 3900)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("frmInfoAvv"));
     const int lingua = stato.Linguaggio;
-    setWindowTitle(TestoRisorsa(Testi::DatiAvversario, lingua));
-    setFixedSize(tw(4800), tw(3900));
-    setFont(Aspetto::sansSerif(8.25));
 
     auto *lblTopic = new QLabel(TestoRisorsa(Testi::ChiEAvversario, lingua), this);
     lblTopic->setObjectName(QStringLiteral("lblTopic"));

@@ -39,16 +39,11 @@ QLineEdit *casella(QWidget *padre, const char *nome, int limite, const QRect &r)
 } // namespace
 
 frmInfoPersonali::frmInfoPersonali(StatoCondiviso &stato, Impostazioni &impostazioni, QWidget *parent)
-    : DialogoFisso(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : DialogoFisso(parent, "frmInfoPersonali", TestoRisorsa(Testi::DatiPersonali, stato.Linguaggio), 4800, 3900)
     , m_stato(stato)
     , m_impostazioni(impostazioni)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("frmInfoPersonali"));
     const int lingua = stato.Linguaggio;
-    setWindowTitle(TestoRisorsa(Testi::DatiPersonali, lingua));
-    setFixedSize(tw(4800), tw(3900));
-    setFont(Aspetto::sansSerif(8.25));
 
     auto *lblTopic = Aspetto::etichetta(this, "lblTopic", TestoRisorsa(Testi::ITuoiDati, lingua), twRect(120, 120, 4560, 375));
     lblTopic->setFont(Aspetto::sansSerif(12, true));

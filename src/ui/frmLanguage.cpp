@@ -11,15 +11,10 @@
 #include <QRadioButton>
 
 frmLanguage::frmLanguage(StatoCondiviso &stato, Impostazioni &impostazioni, QWidget *parent)
-    : DialogoFisso(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : DialogoFisso(parent, "frmLanguage", QStringLiteral("Language"), 3300, 2850)
     , m_stato(stato)
     , m_impostazioni(impostazioni)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("frmLanguage"));
-    setWindowTitle(QStringLiteral("Language"));
-    setFixedSize(tw(3300), tw(2850));
-    setFont(Aspetto::sansSerif(8.25));
 
     auto etichetta = [this](const char *nome, const char *testo, int alto) {
         auto *l = new QLabel(QString::fromLatin1(testo), this);

@@ -9,13 +9,9 @@
 #include <QPushButton>
 
 frmLink::frmLink(const StatoCondiviso &stato, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : DialogoFisso(parent, "frmLink", TestoRisorsa(Testi::CollegamentoTerminato, stato.Linguaggio), 4800, 1800,
+                   Bordo::Dialogo, Esc::Chiude)
 {
-    setObjectName(QStringLiteral("frmLink"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(TestoRisorsa(Testi::CollegamentoTerminato, stato.Linguaggio));
-    setFixedSize(tw(4800), tw(1800));
-    setFont(Aspetto::sansSerif(8.25));
 
     lblMessaggio = new QLabel(TestoRisorsa(Testi::CollegamentoChiuso, stato.Linguaggio), this);
     lblMessaggio->setObjectName(QStringLiteral("lblMessaggio"));

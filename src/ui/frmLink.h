@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/DialogoFisso.h"
 
 class QLabel;
 class QPushButton;
 struct StatoCondiviso;
 
 // The notice that the peer closed the link during a game.
-class frmLink : public QDialog {
+class frmLink : public DialogoFisso {
     Q_OBJECT
 public:
     frmLink(const StatoCondiviso &stato, QWidget *parent);

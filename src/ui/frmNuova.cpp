@@ -10,14 +10,9 @@
 #include <QPushButton>
 
 frmNuova::frmNuova(const StatoCondiviso &stato, QWidget *parent)
-    : DialogoFisso(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : DialogoFisso(parent, "frmNuova", TestoRisorsa(Testi::NuovoGioco, stato.Linguaggio), 4200, 1950)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("frmNuova"));
     const int lingua = stato.Linguaggio;
-    setWindowTitle(TestoRisorsa(Testi::NuovoGioco, lingua));
-    setFixedSize(tw(4200), tw(1950));
-    setFont(Aspetto::sansSerif(8.25));
 
     auto *lblTopic = new QLabel(TestoRisorsa(Testi::SeiSicuro, lingua), this);
     lblTopic->setObjectName(QStringLiteral("lblTopic"));

@@ -67,16 +67,12 @@ QPixmap disegnaCampana(int lato)
 
 frmRequest::frmRequest(StatoCondiviso &stato, Collegamento &collegamento, Suoni &suoni,
                        QWidget *finestraPrincipale)
-    : DialogoFisso(finestraPrincipale, Qt::Dialog | Qt::FramelessWindowHint)
+    : DialogoFisso(finestraPrincipale, "frmRequest", QString(), Larghezza, Altezza, Bordo::Nessuno)
     , m_stato(stato)
     , m_collegamento(collegamento)
     , m_suoni(suoni)
     , m_principale(finestraPrincipale)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("frmRequest"));
-    setFixedSize(tw(Larghezza), tw(Altezza));
-    setFont(Aspetto::sansSerif(8.25));
     const int lingua = stato.Linguaggio;
 
     imgTelefono = new QLabel(this);

@@ -12,14 +12,9 @@
 #include <QTextDocument>
 
 frmRisultati::frmRisultati(const StatoCondiviso &stato, QWidget *parent)
-    : DialogoFisso(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : DialogoFisso(parent, "frmRisultati", TestoRisorsa(Testi::Punteggio, stato.Linguaggio), 4935, 3555, Bordo::Strumento)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("frmRisultati"));
     const int lingua = stato.Linguaggio;
-    setWindowTitle(TestoRisorsa(Testi::Punteggio, lingua));
-    setFixedSize(tw(4935), tw(3555));
-    setFont(Aspetto::sansSerif(8.25));
 
     // Headings over the columns of the fixed-pitch table.
     QList<QWidget *> intestazioni;

@@ -38,12 +38,8 @@ QPixmap disegnaRottura(int lato)
 } // namespace
 
 frmTardi::frmTardi(QWidget *parent, QDialog *daChiudere)
-    : DialogoFisso(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    : DialogoFisso(parent, "frmTardi", QString(), Larghezza, Altezza, Bordo::Nessuno)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(QStringLiteral("frmTardi"));
-    setFixedSize(tw(Larghezza), tw(Altezza));
-    setFont(Aspetto::sansSerif(8.25));
 
     imgErrore = new QLabel(this);
     imgErrore->setObjectName(QStringLiteral("imgErrore"));
