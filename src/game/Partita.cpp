@@ -44,8 +44,8 @@ QString nomeTagliato(const QString &nome)
 Partita::Partita(StatoCondiviso &stato, QObject *parent)
     : QObject(parent), m_stato(stato)
 {
-    m_tempo.setInterval(1000);
-    m_timer1.setInterval(600);
+    m_tempo.setInterval(IntervalloTempoMs);
+    m_timer1.setInterval(IntervalloLampeggioMs);
     connect(&m_tempo, &QTimer::timeout, this, &Partita::tickTempo);
     connect(&m_timer1, &QTimer::timeout, this, &Partita::tickLampeggio);
 }

@@ -41,6 +41,9 @@ struct VistaCella {
 class Partita : public QObject {
     Q_OBJECT
 public:
+    static constexpr int IntervalloTempoMs = 1000;     // the round clock's tick
+    static constexpr int IntervalloLampeggioMs = 600;  // the blink's
+
     explicit Partita(StatoCondiviso &stato, QObject *parent = nullptr);
 
     const Tavola &tavola() const { return m_tavola; }

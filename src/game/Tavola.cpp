@@ -41,27 +41,35 @@ bool Tavola::CercaQuattro(qint16 mosse, std::array<qint16, 4> &vincenti) const
                     static_cast<qint16>(c3)};
     };
 
+    // Steps between the cells of a line.
+    constexpr int Orizzontale = 1;
+    constexpr int Verticale = Colonne;
+    constexpr int Diagonale = Colonne + 1;     // down and right
+    constexpr int Antidiagonale = Colonne - 1; // down and left
+    const auto linea = [&](int inizio, int passo) {
+        if (tutte(inizio, inizio + passo, inizio + 2 * passo, inizio + 3 * passo))
+            segna(inizio, inizio + passo, inizio + 2 * passo, inizio + 3 * passo);
+    };
+
     // 4 x 4 windows, column offset outside, row offset inside; a later hit overwrites an
-    // earlier one and the scan stops only after a whole column offset.
+    // earlier one and the scan stops only after a whole column offset. In each window, from its
+    // top-left corner a: the top row, the left column, the diagonal; from its bottom-left corner:
+    // the bottom row; from its top-right corner: the anti-diagonal and the right column.
     for (int i = 0; i <= Colonne - 4; ++i) {
         for (int j = 0; j <= Righe - 4; ++j) {
             const int a = i + j * Colonne;
+            const int bassoSinistra = a + 3 * Verticale;
+            const int altoDestra = a + 3 * Orizzontale;
             if (propria(a)) {
-                if (tutte(a, a + 1, a + 2, a + 3))
-                    segna(a, a + 1, a + 2, a + 3);
-                if (tutte(a, a + 9, a + 18, a + 27))
-                    segna(a, a + 9, a + 18, a + 27);
-                if (tutte(a, a + 10, a + 20, a + 30))
-                    segna(a, a + 10, a + 20, a + 30);
+                linea(a, Orizzontale);
+                linea(a, Verticale);
+                linea(a, Diagonale);
             }
-            if (propria(a + 27)) {
-                if (tutte(a + 27, a + 28, a + 29, a + 30))
-                    segna(a + 27, a + 28, a + 29, a + 30);
-                if (tutte(a + 3, a + 11, a + 19, a + 27))
-                    segna(a + 3, a + 11, a + 19, a + 27);
+            if (propria(bassoSinistra)) {
+                linea(bassoSinistra, Orizzontale);
+                linea(altoDestra, Antidiagonale); // ends at bassoSinistra
             }
-            if (tutte(a + 3, a + 12, a + 21, a + 30))
-                segna(a + 3, a + 12, a + 21, a + 30);
+            linea(altoDestra, Verticale);
         }
         if (trovata)
             return true;
