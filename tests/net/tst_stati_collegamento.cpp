@@ -1,0 +1,265 @@
+#include "core/StatoCondiviso.h"
+#include "net/Collegamento.h"
+#include "net/Protocollo.h"
+#include "net/Winsock.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <functional>
+#include <map>
+#include <memory>
+
+// The life of the link, row by row of its state table, in both roles: the link under test over
+// loopback, the other copy played by hand with a raw socket. No window: the link's signals stand
+// for what the windows would do.
+namespace {
+
+constexpr int Attesa = 10000;
+
+struct Banco {
+    StatoCondiviso stato;
+    Winsock winsock{0};
+    QTcpServer altro; // the other copy, when this side calls
+    std::unique_ptr<Collegamento> c;
+    std::unique_ptr<QTcpSocket> pari; // the other copy's end of the link
+    QByteArray ricevuti;              // what reached the other copy
+    std::map<QByteArray, int> segnali;
+
+    explicit Banco(const QString &autRisp = QStringLiteral("1"))
+    {
+        altro.listen(QHostAddress::LocalHost, 0);
+        stato.Nomignolo = QStringLiteral("Anna");
+        stato.Ascolta = QStringLiteral("1");
+        stato.AutRisp = autRisp;
+        c = std::make_unique<Collegamento>(stato, winsock, 0, altro.serverPort());
+        c->setPezzi(QStringLiteral("/p/tmp1r.gif"), QStringLiteral("/p/tmp2g.gif"));
+        c->armaAllAvvio();
+        const auto conta = [this](const char *nome) { return [this, nome] { ++segnali[nome]; }; };
+        QObject::connect(c.get(), &Collegamento::partitaIniziata, c.get(), conta("partitaIniziata"));
+        QObject::connect(c.get(), &Collegamento::chiamataInArrivo, c.get(), conta("chiamataInArrivo"));
+        QObject::connect(c.get(), &Collegamento::chiamataRitirata, c.get(), conta("chiamataRitirata"));
+        QObject::connect(c.get(), &Collegamento::rifiutato, c.get(), conta("rifiutato"));
+        QObject::connect(c.get(), &Collegamento::collegamentoChiuso, c.get(), conta("collegamentoChiuso"));
+    }
+
+    bool attendi(const std::function<bool()> &condizione) { return QTest::qWaitFor(condizione, Attesa); }
+    bool inAscolto() const { return winsock.State(0) == Winsock::StatoInAscolto; }
+
+    void segui(QTcpSocket *s)
+    {
+        pari.reset(s);
+        QObject::connect(s, &QIODevice::readyRead, s, [this] { ricevuti += pari->readAll(); });
+        ricevuti += s->readAll();
+    }
+
+    // ---- Ways into each state ----
+    void chiamatoInHandshake()
+    {
+        auto *s = new QTcpSocket;
+        segui(s);
+        s->connectToHost(QStringLiteral("127.0.0.1"), winsock.LocalPort(0));
+        QVERIFY(attendi([this] { return stato.Stato == StatoHandshake; }));
+    }
+    void chiamatoSalutato()
+    {
+        chiamatoInHandshake();
+        pari->write(Protocollo::saluto(QStringLiteral("Bea")));
+        QVERIFY(attendi([this] { return segnali["chiamataInArrivo"] == 1 || stato.Stato == StatoGioco; }));
+    }
+    void inChiamata() { QVERIFY(c->chiama(QStringLiteral("127.0.0.1"))); }
+    void chiamanteInHandshake()
+    {
+        inChiamata();
+        QVERIFY(attendi([this] { return stato.Stato == StatoHandshake && altro.hasPendingConnections(); }));
+        segui(altro.nextPendingConnection());
+        QVERIFY(attendi([this] { return ricevuti.endsWith("\r\n"); }));
+        ricevuti.clear();
+    }
+    void inGioco(bool chiamante)
+    {
+        if (chiamante) {
+            chiamanteInHandshake();
+            pari->write(Protocollo::accetta(QStringLiteral("Bea")));
+        } else {
+            chiamatoSalutato();
+            QVERIFY(attendi([this] { return ricevuti.endsWith("\r\n"); })); // the accept answer
+        }
+        QVERIFY(attendi([this] { return stato.Stato == StatoGioco; }));
+        ricevuti.clear();
+        segnali.clear();
+    }
+};
+
+struct Riga {
+    const char *nome;
+    std::function<void(Banco &)> prima;  // into the From state
+    std::function<void(Banco &)> evento;
+    QString autRisp;
+    // After the event, once fatto holds.
+    std::function<bool(Banco &)> fatto;
+    qint16 stato;
+    bool chiamante;
+    bool ascolto;      // element 0 listens
+    QByteArray ricevuto; // what the other copy got
+    std::map<QByteArray, int> segnali;
+};
+
+const bool Vero = true, Falso = false;
+
+const std::vector<Riga> &righe()
+{
+    static const std::vector<Riga> r{
+        {"start-up: idle and listening", [](Banco &) {}, [](Banco &) {}, "1", [](Banco &) { return true; },
+         StatoInattivo, Falso, Vero, {}, {}},
+        {"idle, a request: callee handshake with the callee's pieces", [](Banco &) {},
+         [](Banco &b) { b.chiamatoInHandshake(); }, "1", [](Banco &) { return true; }, StatoHandshake, Falso, Vero, {},
+         {}},
+        {"idle, a call: element 0 closed, calling", [](Banco &) {}, [](Banco &b) { b.inChiamata(); }, "1",
+         [](Banco &) { return true; }, StatoInattivo, Vero, Falso, {}, {}},
+        {"calling, connected: the greeting, caller handshake", [](Banco &b) { b.inChiamata(); }, [](Banco &) {}, "1",
+         [](Banco &b) { return b.stato.Stato == StatoHandshake && b.altro.hasPendingConnections(); }, StatoHandshake,
+         Vero, Falso, {}, {}},
+        {"calling, given up before connecting: idle, listening again",
+         [](Banco &b) { b.inChiamata(); },
+         [](Banco &b) {
+             b.c->abbandonaChiamata();
+             b.c->riarmaSeNonInAscolto();
+             b.c->chiamataConclusa();
+         },
+         "1", [](Banco &) { return true; }, StatoInattivo, Falso, Vero, {}, {}},
+        {"caller handshake, accepted: playing", [](Banco &b) { b.chiamanteInHandshake(); },
+         [](Banco &b) { b.pari->write(Protocollo::accetta(QStringLiteral("Bea"))); }, "1",
+         [](Banco &b) { return b.stato.Stato == StatoGioco; }, StatoGioco, Vero, Falso, {}, {{"partitaIniziata", 1}}},
+        {"caller handshake, refused: still in the handshake", [](Banco &b) { b.chiamanteInHandshake(); },
+         [](Banco &b) { b.pari->write(Protocollo::rifiuta()); }, "1",
+         [](Banco &b) { return b.segnali["rifiutato"] == 1; }, StatoHandshake, Vero, Falso, {}, {{"rifiutato", 1}}},
+        {"caller handshake, given up: the withdrawal, idle, listening again",
+         [](Banco &b) { b.chiamanteInHandshake(); },
+         [](Banco &b) {
+             b.c->abbandonaChiamata();
+             b.c->riarmaSeNonInAscolto();
+             b.c->chiamataConclusa();
+         },
+         "1", [](Banco &b) { return b.ricevuti == Protocollo::ritiro(); }, StatoInattivo, Falso, Vero,
+         Protocollo::ritiro(), {}},
+        {"caller handshake, the callee hangs up: idle", [](Banco &b) { b.chiamanteInHandshake(); },
+         [](Banco &b) { b.pari->disconnectFromHost(); }, "1",
+         [](Banco &b) { return b.stato.Stato == StatoInattivo; }, StatoInattivo, Falso, Falso, {}, {}},
+        {"callee handshake, no greeting: idle", [](Banco &b) { b.chiamatoInHandshake(); },
+         [](Banco &b) { b.pari->write("GET / HTTP/1.0\r\n"); }, "1",
+         [](Banco &b) { return b.stato.Stato == StatoInattivo; }, StatoInattivo, Falso, Vero, {}, {}},
+        {"callee handshake, a greeting with automatic answer: playing", [](Banco &b) { b.chiamatoInHandshake(); },
+         [](Banco &b) { b.pari->write(Protocollo::saluto(QStringLiteral("Bea"))); }, "1",
+         [](Banco &b) { return b.stato.Stato == StatoGioco && b.ricevuti.endsWith("\r\n"); }, StatoGioco, Falso, Falso,
+         Protocollo::accetta(QStringLiteral("Anna")), {{"partitaIniziata", 1}, {"chiamataRitirata", 1}}},
+        {"callee handshake, a greeting to ask about: the ring", [](Banco &b) { b.chiamatoInHandshake(); },
+         [](Banco &b) { b.pari->write(Protocollo::saluto(QStringLiteral("Bea"))); }, "0",
+         [](Banco &b) { return b.segnali["chiamataInArrivo"] == 1; }, StatoHandshake, Falso, Vero, {},
+         {{"chiamataInArrivo", 1}, {"chiamataRitirata", 1}}},
+        {"callee handshake, the withdrawal: the ring stops", [](Banco &b) { b.chiamatoSalutato(); },
+         [](Banco &b) {
+             b.segnali.clear();
+             b.pari->write(Protocollo::ritiro());
+         },
+         "0", [](Banco &b) { return b.segnali["chiamataRitirata"] == 1; }, StatoHandshake, Falso, Vero, {},
+         {{"chiamataRitirata", 1}}},
+        {"callee handshake, the user accepts: playing", [](Banco &b) { b.chiamatoSalutato(); },
+         [](Banco &b) { QVERIFY(b.c->accetta()); }, "0", [](Banco &b) { return b.ricevuti.endsWith("\r\n"); },
+         StatoGioco, Falso, Falso, Protocollo::accetta(QStringLiteral("Anna")),
+         {{"chiamataInArrivo", 1}, {"chiamataRitirata", 1}, {"partitaIniziata", 1}}},
+        {"callee handshake, the user accepts a caller gone: idle",
+         [](Banco &b) {
+             b.chiamatoSalutato();
+             b.pari->abort();
+             QVERIFY(b.attendi([&b] { return b.stato.Stato == StatoInattivo; }));
+         },
+         [](Banco &b) { QVERIFY(!b.c->accetta()); }, "0", [](Banco &) { return true; }, StatoInattivo, Falso, Vero,
+         {}, {{"chiamataInArrivo", 1}, {"chiamataRitirata", 1}}},
+        {"callee handshake, the user refuses: the refusal, idle", [](Banco &b) { b.chiamatoSalutato(); },
+         [](Banco &b) { b.c->rifiuta(); }, "0", [](Banco &b) { return b.ricevuti == Protocollo::rifiuta(); },
+         StatoInattivo, Falso, Vero, Protocollo::rifiuta(), {{"chiamataInArrivo", 1}, {"chiamataRitirata", 1}}},
+        {"callee handshake, the caller hangs up: idle", [](Banco &b) { b.chiamatoInHandshake(); },
+         [](Banco &b) { b.pari->disconnectFromHost(); }, "1",
+         [](Banco &b) { return b.stato.Stato == StatoInattivo; }, StatoInattivo, Falso, Vero, {}, {}},
+        {"playing (callee), a new game: idle, listening again", [](Banco &b) { b.inGioco(false); },
+         [](Banco &b) {
+             b.c->termina();
+             b.c->riarmaSeNonInAscolto();
+         },
+         "1", [](Banco &) { return true; }, StatoInattivo, Falso, Vero, {}, {}},
+        {"handshake (caller), a new game: idle, listening again", [](Banco &b) { b.chiamanteInHandshake(); },
+         [](Banco &b) {
+             b.c->termina();
+             b.c->riarmaSeNonInAscolto();
+         },
+         "1", [](Banco &) { return true; }, StatoInattivo, Vero, Vero, {}, {}},
+        {"playing (caller), the peer hangs up: the notice, then idle and listening",
+         [](Banco &b) { b.inGioco(true); },
+         [](Banco &b) {
+             b.pari->disconnectFromHost();
+             QVERIFY(b.attendi([&b] { return b.segnali["collegamentoChiuso"] == 1; }));
+             // The state stays "playing" while the notice is open.
+             QCOMPARE(b.stato.Stato, qint16(StatoGioco));
+             b.c->notiziaChiusa();
+         },
+         "1", [](Banco &) { return true; }, StatoInattivo, Falso, Vero, {}, {{"collegamentoChiuso", 1}}},
+        {"playing (callee), the user ends the game: idle, listening again", [](Banco &b) { b.inGioco(false); },
+         [](Banco &b) {
+             b.c->termina();
+             b.c->riarmaSeNonInAscolto();
+         },
+         "1", [](Banco &b) { return b.pari->state() == QAbstractSocket::UnconnectedState; }, StatoInattivo, Falso, Vero,
+         {}, {}},
+        {"idle, a close: only the caller flag clears", [](Banco &b) { b.inChiamata(); },
+         [](Banco &b) { emit b.winsock.CloseEvent(b.stato.IndiceSock); }, "1", [](Banco &) { return true; },
+         StatoInattivo, Falso, Falso, {}, {}},
+    };
+    return r;
+}
+
+} // namespace
+
+class TestStatiCollegamento : public QObject {
+    Q_OBJECT
+private slots:
+    void tabella_data();
+    void tabella();
+};
+
+void TestStatiCollegamento::tabella_data()
+{
+    QTest::addColumn<int>("riga");
+    for (size_t i = 0; i < righe().size(); ++i)
+        QTest::newRow(righe()[i].nome) << int(i);
+}
+
+void TestStatiCollegamento::tabella()
+{
+    QFETCH(int, riga);
+    const Riga &r = righe()[static_cast<size_t>(riga)];
+    Banco b(r.autRisp);
+    r.prima(b);
+    if (QTest::currentTestFailed())
+        return;
+    r.evento(b);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(b.attendi([&] { return r.fatto(b); }));
+    QCOMPARE(b.stato.Stato, r.stato);
+    QCOMPARE(b.stato.Chiamante, r.chiamante);
+    QCOMPARE(b.inAscolto(), r.ascolto);
+    QCOMPARE(b.ricevuti, r.ricevuto);
+    for (const auto &[nome, volte] : r.segnali)
+        QCOMPARE(b.segnali[nome], volte);
+    int tutti = 0;
+    for (const auto &[nome, volte] : b.segnali)
+        tutti += volte;
+    int attesi = 0;
+    for (const auto &[nome, volte] : r.segnali)
+        attesi += volte;
+    QCOMPARE(tutti, attesi);
+}
+
+QTEST_GUILESS_MAIN(TestStatiCollegamento)
+#include "tst_stati_collegamento.moc"
