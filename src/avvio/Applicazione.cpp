@@ -1,11 +1,14 @@
 #include "avvio/Applicazione.h"
 
+#include "avvio/Annuncio.h"
+
 #include "core/Testi.h"
 #include "game/Partita.h"
 #include "media/Pezzi.h"
 #include "media/Suoni.h"
 #include "net/Collegamento.h"
 #include "net/Winsock.h"
+#include "scoperta/Scoperta.h"
 #include "ui/Aspetto.h"
 #include "ui/StartWin.h"
 #include "ui/frmInfoPersonali.h"
@@ -33,6 +36,10 @@ Applicazione::Applicazione(Opzioni opzioni, QObject *parent)
     m_winsock = std::make_unique<Winsock>(m_opzioni.portaAscolto);
     m_collegamento = std::make_unique<Collegamento>(m_stato, *m_winsock, m_opzioni.portaAscolto, m_opzioni.portaRemota);
     m_partita->setAvversario(m_collegamento.get());
+    if (m_opzioni.scoperta) {
+        m_scoperta = std::make_unique<Scoperta>();
+        m_annuncio = std::make_unique<Annuncio>(m_stato, *m_collegamento, *m_scoperta);
+    }
 }
 
 Applicazione::~Applicazione()
@@ -44,6 +51,7 @@ Applicazione::Opzioni Applicazione::opzioniUtente()
 {
     Opzioni o;
     o.fileBlocco = Istanza::fileBloccoUtente();
+    o.scoperta = true;
     o.cartella = QCoreApplication::applicationDirPath();
     o.cartellaRiserva = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 #ifdef ZELTO4_CARTELLA_INSTALLATA
@@ -83,6 +91,8 @@ void Applicazione::primaEsecuzione()
         auto *scheda = new frmInfoPersonali(m_stato, *m_impostazioni, m_finestra.get());
         scheda->primaEsecuzione();
         connect(scheda, &frmInfoPersonali::chiuso, this, [this] {
+            if (m_annuncio)
+                m_annuncio->aggiorna();
             if (!m_finestra->isVisible())
                 m_finestra->show();
         });
@@ -95,8 +105,15 @@ void Applicazione::primaEsecuzione()
 
 void Applicazione::creaFinestra()
 {
-    m_finestra = std::make_unique<StartWin>(m_stato, *m_impostazioni, *m_partita, *m_collegamento, *m_pezzi, *m_suoni);
+    m_finestra = std::make_unique<StartWin>(m_stato, *m_impostazioni, *m_partita, *m_collegamento, *m_pezzi, *m_suoni,
+                                            m_scoperta.get());
     connect(m_finestra.get(), &StartWin::esci, this, &Applicazione::esci);
     connect(m_finestra.get(), &StartWin::chiusa, this, &Applicazione::finito);
+    if (m_annuncio) {
+        connect(m_finestra.get(), &StartWin::impostazioniCambiate, m_annuncio.get(), &Annuncio::aggiorna);
+        // Closed down: this copy no longer waits for anyone.
+        connect(m_finestra.get(), &StartWin::chiusa, m_scoperta.get(), &Scoperta::ritira);
+        m_annuncio->avviaDopoIlDisegno(m_finestra->centralWidget());
+    }
     m_finestra->Load();
 }

@@ -12,7 +12,9 @@
 
 class Collegamento;
 class Partita;
+class Annuncio;
 class Pezzi;
+class Scoperta;
 class StartWin;
 class Suoni;
 class Winsock;
@@ -32,6 +34,9 @@ public:
         quint16 portaRemota = 911;
         std::shared_ptr<Suoni> suoni; // null: the real player
         QString moduloSuoni;          // the real player's module; empty: the one of this build
+        // Announce this copy and find others on the local network through the system's DNS-SD
+        // daemon; off in tests, which must not speak to the machine's network.
+        bool scoperta = false;
     };
 
     // What start-up decided.
@@ -78,6 +83,8 @@ private:
     std::unique_ptr<Partita> m_partita;
     std::unique_ptr<Winsock> m_winsock;
     std::unique_ptr<Collegamento> m_collegamento;
+    std::unique_ptr<Scoperta> m_scoperta;
+    std::unique_ptr<Annuncio> m_annuncio;
     std::unique_ptr<StartWin> m_finestra;
     QPointer<QWidget> m_linguaggio;
 };

@@ -6,10 +6,10 @@ namespace {
 QString uno(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 } // namespace
 
-const std::array<Impostazioni::Voce, 11> &Impostazioni::voci()
+const std::array<Impostazioni::Voce, 12> &Impostazioni::voci()
 {
     using C = Chiave;
-    static const std::array<Voce, 11> tabella{{
+    static const std::array<Voce, 12> tabella{{
         {C::Nome, InfoUtente, QStringLiteral("Nome"), QString()},
         {C::Nomignolo, InfoUtente, QStringLiteral("Nomignolo"), QString()},
         {C::Eta, InfoUtente, QStringLiteral("Eta"), QString()},
@@ -21,6 +21,7 @@ const std::array<Impostazioni::Voce, 11> &Impostazioni::voci()
         {C::Suoneria, Sezione, QStringLiteral("Suoneria"), QStringLiteral("1")},
         {C::Suoni, Sezione, QStringLiteral("Suoni"), QStringLiteral("1")},
         {C::Linguaggio, Sezione, QStringLiteral("Linguaggio"), QStringLiteral("0")},
+        {C::Annuncia, Sezione, QStringLiteral("Annuncia"), QStringLiteral("1")},
     }};
     return tabella;
 }
@@ -76,6 +77,7 @@ void Impostazioni::assegna(Chiave chiave, const QString &valore)
     case Chiave::AutRisp: s.AutRisp = valore; break;
     case Chiave::Suoneria: s.Suoneria = valore; break;
     case Chiave::Suoni: s.Suoni = valore; break;
+    case Chiave::Annuncia: s.Annuncia = valore; break;
     // Only 0 and 1 have texts; anything else reads as Italian rather than off the table.
     case Chiave::Linguaggio: s.Linguaggio = valore.trimmed() == QLatin1String("1") ? 1 : 0; break;
     }
@@ -102,3 +104,4 @@ bool Impostazioni::setAutRisp(bool on) { return imposta(Chiave::AutRisp, uno(on)
 bool Impostazioni::setSuoneria(bool on) { return imposta(Chiave::Suoneria, uno(on)); }
 bool Impostazioni::setSuoni(bool on) { return imposta(Chiave::Suoni, uno(on)); }
 bool Impostazioni::setLinguaggio(int lingua) { return imposta(Chiave::Linguaggio, uno(lingua == 1)); }
+bool Impostazioni::setAnnuncia(bool on) { return imposta(Chiave::Annuncia, uno(on)); }

@@ -8,8 +8,8 @@
 
 struct StatoCondiviso;
 
-// The per-user settings store: application Zelto4, sections "Info Utente" and "Impostazioni",
-// eleven keys. It is the one writer of the settings' copies in the shared state: each setter
+// The per-user settings store: application Zelto4, sections "Info Utente" and "Impostazioni".
+// It is the one writer of the settings' copies in the shared state: each setter
 // changes the copy and the store together, and every write is synced at once so a killed
 // program loses nothing.
 class Impostazioni {
@@ -17,15 +17,28 @@ public:
     static inline const QString InfoUtente = QStringLiteral("Info Utente");
     static inline const QString Sezione = QStringLiteral("Impostazioni");
 
-    // The eleven keys, in the order start-up reads them.
-    enum class Chiave { Nome, Nomignolo, Eta, Email, Descrizione, Chat, Ascolta, AutRisp, Suoneria, Suoni, Linguaggio };
+    // The keys, in the order start-up reads them.
+    enum class Chiave {
+        Nome,
+        Nomignolo,
+        Eta,
+        Email,
+        Descrizione,
+        Chat,
+        Ascolta,
+        AutRisp,
+        Suoneria,
+        Suoni,
+        Linguaggio,
+        Annuncia, // announce this copy on the local network while it waits for calls
+    };
     struct Voce {
         Chiave chiave;
         QString sezione;
         QString nome;        // as the store spells it
         QString predefinito; // read when the store has none; never written back
     };
-    static const std::array<Voce, 11> &voci();
+    static const std::array<Voce, 12> &voci();
     static const Voce &voce(Chiave chiave);
 
     // The personal card, as the personal-data dialog stores it.
@@ -42,7 +55,7 @@ public:
     // A store in the given file; tests and side-by-side copies use this.
     Impostazioni(StatoCondiviso &stato, const QString &file);
 
-    // Reads the eleven settings into the shared state, in their order.
+    // Reads the settings into the shared state, in their order.
     void carica();
 
     // Each changes the shared state's copy and the store together. A value that cannot be
@@ -56,6 +69,7 @@ public:
     bool setSuoneria(bool on);
     bool setSuoni(bool on);
     bool setLinguaggio(int lingua); // 0 Italian, 1 English
+    bool setAnnuncia(bool on);
     void setAvvisoErrore(std::function<void(const QString &file)> avviso) { m_avviso = std::move(avviso); }
 
     // What the store holds for a key, its default if nothing.

@@ -32,8 +32,8 @@ struct StatoCondiviso {
     // Written by the chat (ui/Chat).
     QString TestoChat;
 
-    // The eleven settings, written by the settings store (core/Impostazioni), always together
-    // with the store itself.
+    // The settings, written by the settings store (core/Impostazioni), always together with the
+    // store itself.
     QString Nome;
     QString Nomignolo;
     QString Eta;
@@ -45,10 +45,12 @@ struct StatoCondiviso {
     QString Suoneria;
     QString Suoni;
     qint16 Linguaggio = 0;
+    QString Annuncia;
 
     bool suoniAttivi() const { return Suoni == QLatin1String("1"); }
     bool suoneriaAttiva() const { return suoniAttivi() && Suoneria == QLatin1String("1"); }
     bool chatSeparata() const { return Chat == QLatin1String("1"); }
     bool ascolta() const { return Ascolta == QLatin1String("1"); }
     bool rispostaAutomatica() const { return AutRisp != QLatin1String("0"); }
+    bool annuncia() const { return Annuncia != QLatin1String("0"); }
 };

@@ -180,8 +180,10 @@ QString Testi::proprio(Proprio testo, int linguaggio)
          u"them: setcap cap_net_bind_service=+ep zelto4"},
         {u"Forse la porta è già usata da un altro programma: chiudilo, poi riattiva \"Attendi chiamate\".",
          u"The port may be in use by another program: close it, then switch \"Wait calls\" on again."},
+        {u"Fatti trovare dai giocatori della rete locale", u"Let players on the local network find me"},
+        {u"Giocatori sulla rete locale", u"Players on the local network"},
     };
-    static_assert(std::size(tabella) == static_cast<size_t>(Proprio::PortaOccupata) + 1);
+    static_assert(std::size(tabella) == static_cast<size_t>(Proprio::GiocatoriInRete) + 1);
     const Coppia &c = tabella[static_cast<size_t>(testo)];
     return QString::fromUtf16(linguaggio == 1 ? c.inglese : c.italiano);
 }

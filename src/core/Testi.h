@@ -99,6 +99,8 @@ enum class Proprio {
     AscoltoFallito,        // %1 the system's reason
     PorteRiservate,
     PortaOccupata,
+    Annuncia,
+    GiocatoriInRete,
 };
 QString proprio(Proprio testo, int linguaggio);
 } // namespace Testi

@@ -37,7 +37,9 @@ void Collegamento::setPezzi(const QString &rosso, const QString &oro)
 
 void Collegamento::ascolta()
 {
-    if (m_winsock.Listen(0) || m_avvisato)
+    const bool riuscito = m_winsock.Listen(0);
+    annunciaAscolto();
+    if (riuscito || m_avvisato)
         return;
     // Said once per run; the setting stays as the user chose it.
     m_avvisato = true;
@@ -53,9 +55,24 @@ void Collegamento::armaAllAvvio()
 void Collegamento::attendiChiamate(bool on)
 {
     if (m_stato.Stato == StatoInattivo && m_winsock.State(0) != Winsock::StatoChiuso)
-        m_winsock.Close(0);
+        chiudiAscolto();
     if (on)
         ascolta();
+}
+
+void Collegamento::chiudiAscolto()
+{
+    m_winsock.Close(0);
+    annunciaAscolto();
+}
+
+void Collegamento::annunciaAscolto()
+{
+    const bool ora = m_winsock.State(0) == Winsock::StatoInAscolto;
+    if (ora == m_inAscolto)
+        return;
+    m_inAscolto = ora;
+    emit ascoltoCambiato(ora, ora ? m_winsock.LocalPort(0) : quint16(0));
 }
 
 void Collegamento::riarmaSeChiuso()
@@ -178,7 +195,7 @@ bool Collegamento::accetta()
     m_stato.Stato = StatoGioco;
     m_richiesteInAttesa.clear();
     if (m_winsock.State(0) != Winsock::StatoChiuso)
-        m_winsock.Close(0);
+        chiudiAscolto();
     invia(Protocollo::accetta(m_stato.Nomignolo));
     emit partitaIniziata();
     // The caller may already have sent its first move while the user was deciding.
@@ -200,7 +217,7 @@ void Collegamento::rifiuta()
 bool Collegamento::chiama(const QString &indirizzo)
 {
     if (m_winsock.State(0) != Winsock::StatoChiuso)
-        m_winsock.Close(0);
+        chiudiAscolto();
     m_richiesteInAttesa.clear();
     m_stato.Stato = StatoInattivo;
     m_stato.Chiamante = true;

@@ -92,6 +92,8 @@ signals:
     void collegamentoChiuso();            // link-closed notice; notiziaChiusa() when dismissed
     // Waiting for calls failed: the system's reason, and whether the port needs privileges.
     void ascoltoFallito(const QString &motivo, bool negato);
+    // Element 0 started or stopped listening (on that port).
+    void ascoltoCambiato(bool inAscolto, quint16 porta);
     void chat(const QString &riga);       // a chat line, or a later piece of one cut by TCP
     void infoAvversario(const SchedaAvversario &scheda);
 
@@ -105,6 +107,8 @@ private:
     void connesso(int indice);
     void chiuso(int indice);
     void ascolta();
+    void chiudiAscolto();
+    void annunciaAscolto();
     void chiudiCorrente();
     int nuovoElemento(); // -1 when every number is taken
     void inattivo();
@@ -132,4 +136,5 @@ private:
     std::deque<quint64> m_richiesteInAttesa; // callers waiting for a silent one to be dropped
     QTimer m_accogli;
     bool m_avvisato = false;
+    bool m_inAscolto = false;
 };

@@ -43,7 +43,7 @@ void Centralino::avvisaAscolto(const QString &motivo, bool negato)
 
 void Centralino::apriChiamata()
 {
-    m_parti.registro.apriModale(new frmIP(m_parti.stato, m_parti.collegamento, &m_parti.finestra));
+    m_parti.registro.apriModale(new frmIP(m_parti.stato, m_parti.collegamento, &m_parti.finestra, m_parti.scoperta));
 }
 
 void Centralino::chiamataInArrivo()

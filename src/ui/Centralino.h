@@ -8,6 +8,7 @@
 class Chat;
 class Partita;
 class RegistroFinestre;
+class Scoperta;
 class StartWin;
 class Suoni;
 class VistaTavola;
@@ -28,6 +29,7 @@ public:
         VistaTavola &vista;
         Chat &chat;
         RegistroFinestre &registro;
+        Scoperta *scoperta; // players on the local network for the call dialog; null: none
     };
     explicit Centralino(const Parti &parti);
 

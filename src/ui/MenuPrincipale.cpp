@@ -80,14 +80,18 @@ void StartWin::collegaMenu()
         m_impostazioni.setAscolta(on);
         m_collegamento.attendiChiamate(on);
     });
-    connect(mnuInfoPersonali, &QAction::triggered, this,
-            [this] { m_registro.apriModale(new frmInfoPersonali(m_stato, m_impostazioni, this)); });
+    connect(mnuInfoPersonali, &QAction::triggered, this, [this] {
+        auto *scheda = new frmInfoPersonali(m_stato, m_impostazioni, this);
+        connect(scheda, &QDialog::accepted, this, &StartWin::impostazioniCambiate);
+        m_registro.apriModale(scheda);
+    });
     connect(mnuVisualizzaImpostazioni, &QAction::triggered, this, [this] {
         auto *impostazioni = new frmImpostazioni(m_stato, m_impostazioni, this);
         connect(impostazioni, &frmImpostazioni::confermato, this, [this] {
             mnuFileAttendiChiamate->setChecked(m_stato.ascolta());
             ApplicaLingua();
             m_chat->DisponiChat();
+            emit impostazioniCambiate();
         });
         m_registro.apriModale(impostazioni);
     });

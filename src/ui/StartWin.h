@@ -12,6 +12,7 @@ class Collegamento;
 class Impostazioni;
 class Partita;
 class Pezzi;
+class Scoperta;
 class Suoni;
 class VistaTavola;
 class frmChat;
@@ -26,8 +27,9 @@ public:
     static constexpr int AltezzaTavola = 5715;   // outer heights, twips
     static constexpr int AltezzaConChat = 7110;
 
+    // scoperta: finding players on the local network for the call dialog; null: none.
     StartWin(StatoCondiviso &stato, Impostazioni &impostazioni, Partita &partita, Collegamento &collegamento,
-             Pezzi &pezzi, Suoni &suoni, QWidget *parent = nullptr);
+             Pezzi &pezzi, Suoni &suoni, Scoperta *scoperta = nullptr, QWidget *parent = nullptr);
     ~StartWin() override;
 
     // The load sequence; runs once, before the window is first shown.
@@ -47,6 +49,8 @@ public:
     frmChat *chat() const;
 
 signals:
+    // The personal card or the settings were stored from their dialogs.
+    void impostazioniCambiate();
     // Exit: the program ends at once, without the close-down.
     void esci();
     // The close-down is over: the program ends.

@@ -4,6 +4,7 @@
 #include "core/Testi.h"
 #include "net/Collegamento.h"
 #include "ui/Aspetto.h"
+#include "ui/ElencoGiocatori.h"
 #include "ui/Twips.h"
 
 #include <QCloseEvent>
@@ -47,7 +48,7 @@ QPixmap disegnaCollegamento(int lato)
 
 } // namespace
 
-frmIP::frmIP(StatoCondiviso &stato, Collegamento &collegamento, QWidget *parent)
+frmIP::frmIP(StatoCondiviso &stato, Collegamento &collegamento, QWidget *parent, Scoperta *scoperta)
     : DialogoFisso(parent, "frmIP", QString(), 5520, 2760)
     , m_stato(stato)
     , m_collegamento(collegamento)
@@ -73,6 +74,8 @@ frmIP::frmIP(StatoCondiviso &stato, Collegamento &collegamento, QWidget *parent)
     txtIP->setObjectName(QStringLiteral("txtIP"));
     txtIP->setMaxLength(30);
     txtIP->setGeometry(twRect(1320, 720, 4080, 315));
+    if (scoperta)
+        new ElencoGiocatori(*scoperta, txtIP, stato.Linguaggio);
 
     lblStatus = new QLabel(QStringLiteral("STATUS"), this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));

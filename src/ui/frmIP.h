@@ -9,6 +9,7 @@ class QPushButton;
 class QTextEdit;
 class QTimer;
 class Collegamento;
+class Scoperta;
 struct StatoCondiviso;
 
 // The outgoing-call dialog: the peer's address, the start button, and a status area that
@@ -19,7 +20,8 @@ public:
     static constexpr int IntervalloPrg = 1250; // ms per progress step
     static constexpr int MassimoPrg = 17;      // the tick after the bar is full gives up
 
-    frmIP(StatoCondiviso &stato, Collegamento &collegamento, QWidget *parent);
+    // scoperta: the players found on the local network are offered in the address box; null: none.
+    frmIP(StatoCondiviso &stato, Collegamento &collegamento, QWidget *parent, Scoperta *scoperta = nullptr);
 
     // " " (one blank) switches to progress mode; any other text is shown as the status.
     void SetStatus(const QString &testo);

@@ -28,7 +28,7 @@ T *controllo(QWidget *padre, const char *nome, const QString &testo, const QRect
 } // namespace
 
 frmImpostazioni::frmImpostazioni(StatoCondiviso &stato, Impostazioni &impostazioni, QWidget *parent)
-    : DialogoFisso(parent, "frmImpostazioni", TestoRisorsa(Testi::Configurazione, stato.Linguaggio), 5400, 3420)
+    : DialogoFisso(parent, "frmImpostazioni", TestoRisorsa(Testi::Configurazione, stato.Linguaggio), 5400, 3780)
     , m_stato(stato)
     , m_impostazioni(impostazioni)
     , m_lingua(stato.Linguaggio)
@@ -64,6 +64,9 @@ frmImpostazioni::frmImpostazioni(StatoCondiviso &stato, Impostazioni &impostazio
     auto *cmdOk = controllo<QPushButton>(this, "cmdOk", QStringLiteral("OK"), twRect(1380, 2760, 1200, 420));
     cmdOk->setDefault(true);
     auto *cmdAnnulla = controllo<QPushButton>(this, "cmdAnnulla", TestoRisorsa(Testi::Annulla, m_lingua), twRect(2820, 2760, 1200, 420));
+    // Below every older control, which all keep their places: the dialog grew for it.
+    m_chkAnnuncia = controllo<QCheckBox>(this, "chkAnnuncia", Testi::proprio(Testi::Proprio::Annuncia, m_lingua),
+                                         twRect(120, 3330, 5160, 285));
 
     // Load: the ticks from the shared state, then the enabled states they imply.
     m_optSingola->setChecked(true);
@@ -72,6 +75,7 @@ frmImpostazioni::frmImpostazioni(StatoCondiviso &stato, Impostazioni &impostazio
     m_chkAttendi->setChecked(stato.Ascolta == QLatin1String("1"));
     m_chkAccetta->setChecked(stato.AutRisp == QLatin1String("1"));
     m_chkSuoneria->setChecked(stato.Suoneria == QLatin1String("1"));
+    m_chkAnnuncia->setChecked(stato.annuncia());
     m_chkAccetta->setEnabled(m_chkAttendi->isChecked());
     m_chkSuoneria->setEnabled(m_chkAttendi->isChecked());
     const bool suoni = stato.Suoni == QLatin1String("1");
@@ -108,6 +112,7 @@ void frmImpostazioni::ok()
     m_impostazioni.setSuoneria(m_chkSuoneria->isChecked());
     m_impostazioni.setSuoni(m_chkSuoni->isChecked());
     m_impostazioni.setAutRisp(m_chkAccetta->isChecked());
+    m_impostazioni.setAnnuncia(m_chkAnnuncia->isChecked());
     const QString lingua = m_cmbLing->currentText();
     if (lingua == QLatin1String("Italiano") || lingua == QLatin1String("English"))
         m_impostazioni.setLinguaggio(lingua == QLatin1String("Italiano") ? 0 : 1);

@@ -9,7 +9,8 @@ class QPushButton;
 class QRadioButton;
 struct StatoCondiviso;
 
-// Chat layout, network options, sounds and language, stored together on OK.
+// Chat layout, network options, sounds, language and announcing on the local network, stored
+// together on OK.
 class frmImpostazioni : public DialogoFisso {
     Q_OBJECT
 public:
@@ -33,6 +34,7 @@ private:
     QCheckBox *m_chkAttendi = nullptr;
     QCheckBox *m_chkAccetta = nullptr;
     QCheckBox *m_chkSuoneria = nullptr;
+    QCheckBox *m_chkAnnuncia = nullptr;
     QPushButton *m_chkSuoni = nullptr;
     QComboBox *m_cmbLing = nullptr;
 };

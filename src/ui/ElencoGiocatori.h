@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QStandardItemModel>
+
+class QAction;
+class QCompleter;
+class QLineEdit;
+class Scoperta;
+
+// The players found on the local network, offered by the call dialog's address box while the
+// dialog is open: nickname and host, most recent first. Choosing one puts its address in the
+// box, as if typed; typing is left alone (the list opens only from its button or the Down key).
+class ElencoGiocatori : public QObject {
+    Q_OBJECT
+public:
+    ElencoGiocatori(Scoperta &scoperta, QLineEdit *indirizzo, int linguaggio);
+    ~ElencoGiocatori() override;
+
+    // What the list shows now: "nickname — host" and the address a choice puts in the box.
+    QStandardItemModel &modello() { return m_modello; }
+    // Opens the list, as its button does.
+    void apri();
+
+protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
+
+private:
+    void aggiorna();
+
+    Scoperta &m_scoperta;
+    QLineEdit *m_indirizzo;
+    QStandardItemModel m_modello;
+    QCompleter *m_completer;
+    QAction *m_pulsante;
+};
