@@ -14,7 +14,8 @@ Cases run on a private X display (Xvfb), each with a fresh program:
   peer's move shows its red piece;
 - no folder writable for the pieces: the program still plays (what it shows is reported).
 
-Exit status: 0 passed, 1 failed, 77 skipped (a tool missing, or port 911 not usable).
+Exit status: 0 passed, 1 failed, 77 skipped (a tool missing, or port 911 not usable; under
+CI=true that is a failure, 1).
 """
 
 import os
@@ -24,12 +25,14 @@ import sys
 import traceback
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+QUI = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [QUI, os.path.join(QUI, "..", "common")]
 
-from partita_xvfb import Giocatore, porta_usabile, tw, centro  # noqa: E402
+from partita_xvfb import Giocatore, tw, centro  # noqa: E402
 from peer import Peer, bal, inf  # noqa: E402
 from programma import Programma, leggi_impostazioni  # noqa: E402
-from schermo import Schermo, mancanti  # noqa: E402
+from schermo import STRUMENTI, Schermo, cartella_artefatti  # noqa: E402
+from zelto4_prove import impedimento, non_eseguibile  # noqa: E402
 
 ATTESA = 60
 OK_LINGUA = centro(960, 1935, 1380, 450)
@@ -173,14 +176,9 @@ def main(argv):
     if len(argv) < 2:
         print(__doc__)
         return 2
-    assenti = mancanti()
-    if assenti:
-        print("SKIP: missing", " ".join(assenti))
-        return 77
-    usabile, perche = porta_usabile()
-    if not usabile:
-        print("SKIP:", perche)
-        return 77
+    perche = impedimento(STRUMENTI)
+    if perche:
+        return non_eseguibile(perche)
     binario = os.path.abspath(argv[1])
     scelti = argv[2:]
     falliti = []
@@ -196,7 +194,7 @@ def main(argv):
             except Exception:
                 falliti.append(nome)
                 print("FAIL %s\n%s" % (nome, traceback.format_exc()), flush=True)
-                cartella = os.environ.get("ZELTO4_E2E_ARTEFATTI", os.path.join(os.getcwd(), "e2e-artefatti"))
+                cartella = cartella_artefatti()
                 os.makedirs(cartella, exist_ok=True)
                 s.foto_schermo(os.path.join(cartella, "impostazioni_%s.png" % nome))
     finally:

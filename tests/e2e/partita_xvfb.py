@@ -16,23 +16,25 @@ what the program stores. On a failure a picture of the screen and the programs' 
 $ZELTO4_E2E_ARTEFATTI (default: ./e2e-artefatti); with ZELTO4_E2E_FOTO=1 a picture after every
 step goes there too.
 
-Exit status: 0 passed, 1 failed, 77 skipped (a tool missing, or port 911 not usable).
+Exit status: 0 passed, 1 failed, 77 skipped (a tool missing, or port 911 not usable; under
+CI=true that is a failure, 1).
 """
 
 import os
 import signal
-import socket
 import sys
 import threading
 import time
 import traceback
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+QUI = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [QUI, os.path.join(QUI, "..", "common")]
 
 from peer import Peer, Tavola, bal, inf  # noqa: E402
-from programma import Programma, leggi_impostazioni, porte_in_ascolto  # noqa: E402
-from schermo import Schermo, mancanti  # noqa: E402
+from programma import Programma, leggi_impostazioni  # noqa: E402
+from schermo import STRUMENTI, Schermo, cartella_artefatti  # noqa: E402
+from zelto4_prove import impedimento, non_eseguibile  # noqa: E402
 
 ATTESA = 60
 
@@ -406,33 +408,14 @@ class Passi:
         return False
 
 
-def porta_usabile():
-    if porte_in_ascolto():
-        return False, "port 911 is taken"
-    s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    try:
-        s.bind(("0.0.0.0", 911))
-        return True, ""
-    except OSError as e:
-        return False, "port 911 cannot be bound here: %s" % e
-    finally:
-        s.close()
-
-
 def main(argv):
     if len(argv) != 2:
         print(__doc__)
         return 2
-    assenti = mancanti()
-    if assenti:
-        print("SKIP: missing", " ".join(assenti))
-        return 77
-    usabile, perche = porta_usabile()
-    if not usabile:
-        print("SKIP:", perche)
-        return 77
-    passi = Passi(os.environ.get("ZELTO4_E2E_ARTEFATTI", os.path.join(os.getcwd(), "e2e-artefatti")))
+    perche = impedimento(STRUMENTI)
+    if perche:
+        return non_eseguibile(perche)
+    passi = Passi(cartella_artefatti())
     try:
         esegui(os.path.abspath(argv[1]), passi)
         print("all passed")

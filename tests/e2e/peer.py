@@ -10,16 +10,19 @@ Used as a library by the end-to-end tests, and from the command line to play by 
     python3 peer.py hang-game 127.0.0.1 Nick '\x00bal 46\r\n'  # greets, sends, waits to be killed
 """
 
+import os
 import select
 import socket
 import struct
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from zelto4_prove import PORTA  # noqa: E402
+
 NUL = b"\x00"
 CRLF = b"\r\n"
 SEPARATORE = b"\x01"
-PORTA = 911
 
 
 def testo(s):

@@ -11,7 +11,8 @@ one, and not before (the program takes a peer's moves whatever the turn, so the 
 the board alone). Cases that end the game can check only life and memory: the program then
 shows the link-closed notice and waits for calls again only when a user dismisses it.
 
-Exit status: 0 all passed, 1 a case failed, 77 port 911 cannot be used here (skipped).
+Exit status: 0 all passed, 1 a case failed, 77 port 911 cannot be used here (skipped; under
+CI=true that is a failure, 1).
 """
 
 import os
@@ -26,10 +27,12 @@ import time
 import traceback
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+QUI = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [QUI, os.path.join(QUI, "..", "common")]
 
 from peer import CRLF, NUL, Chiuso, Peer, Tavola, bal, inf, saluto, txt  # noqa: E402
-from programma import Programma, attendi, porte_in_ascolto  # noqa: E402
+from programma import Programma  # noqa: E402
+from zelto4_prove import attendi, impedimento, non_eseguibile, porte_in_ascolto  # noqa: E402
 
 NICK = "Ostile"
 CARTA = {
@@ -451,8 +454,7 @@ def chiama_quando_libero(c, nick=NICK):
 
 
 def avvia_peer(modo, extra):
-    peer = subprocess.Popen([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                                                          "peer.py"), modo, "127.0.0.1", NICK, extra],
+    peer = subprocess.Popen([sys.executable, os.path.join(QUI, "peer.py"), modo, "127.0.0.1", NICK, extra],
                             stdout=subprocess.PIPE, text=True)
     righe = []
     for riga in peer.stdout:
@@ -465,31 +467,15 @@ def avvia_peer(modo, extra):
 CASI = [v for k, v in list(globals().items()) if k.startswith("caso_")]
 
 
-def porta_usabile():
-    """Port 911 is free and we may bind it (root, or the capability)."""
-    s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)  # as the program binds it
-    try:
-        s.bind(("0.0.0.0", 911))
-        return True, ""
-    except PermissionError:
-        return False, "port 911 needs privileges here"
-    except OSError as e:
-        return False, "port 911 is taken: %s" % e
-    finally:
-        s.close()
-
-
 def main(argv):
     if len(argv) < 2:
         print(__doc__)
         return 2
     binario = os.path.abspath(argv[1])
     scelti = argv[2:]
-    usabile, perche = porta_usabile()
-    if not usabile:
-        print("SKIP:", perche)
-        return 77
+    perche = impedimento()
+    if perche:
+        return non_eseguibile(perche)
     falliti = []
     for caso in CASI:
         nome = caso.__name__[5:]

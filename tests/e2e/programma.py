@@ -7,9 +7,9 @@ import shutil
 import signal
 import subprocess
 import tempfile
-import time
 
-PORTA = 911
+from zelto4_prove import (PORTA, ascolta, attendi, mappati, porta_locale, porta_remota,
+                          porte_in_ascolto, righe_tcp, socket_di, stato_processo)
 
 
 def scrivi_impostazioni(percorso, sezioni):
@@ -45,55 +45,10 @@ def leggi_impostazioni(percorso):
     return sezioni
 
 
-def righe_tcp():
-    """The fields of each TCP socket's line in /proc (IPv4 and IPv6)."""
-    for tabella in ("/proc/net/tcp", "/proc/net/tcp6"):
-        try:
-            with open(tabella) as f:
-                next(f)
-                for riga in f:
-                    yield riga.split()
-        except FileNotFoundError:
-            pass
-
-
-def porte_in_ascolto(porta=PORTA):
-    """Socket inodes listening on the TCP port (IPv4 and IPv6)."""
-    return {campi[9] for campi in righe_tcp()
-            if campi[3] == "0A" and int(campi[1].rsplit(":", 1)[1], 16) == porta}
-
-
-def socket_di(pid):
-    inodi = set()
-    try:
-        for fd in os.listdir("/proc/%d/fd" % pid):
-            try:
-                destinazione = os.readlink("/proc/%d/fd/%s" % (pid, fd))
-            except OSError:
-                continue
-            if destinazione.startswith("socket:["):
-                inodi.add(destinazione[8:-1])
-    except FileNotFoundError:
-        pass
-    return inodi
-
-
 def _muori_con_il_padre():
     """In the child: a test driver killed by a timeout takes the program with it."""
     PR_SET_PDEATHSIG = 1
     ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
-
-
-def attendi(condizione, scadenza, descrizione, passo=0.05):
-    """Polls until condizione() is true; fails after scadenza seconds."""
-    fine = time.monotonic() + scadenza
-    while True:
-        valore = condizione()
-        if valore:
-            return valore
-        if time.monotonic() > fine:
-            raise AssertionError("timed out waiting for: " + descrizione)
-        time.sleep(passo)
 
 
 class Programma:
@@ -158,18 +113,13 @@ class Programma:
             return False
 
     def rss_mb(self):
-        with open("/proc/%d/status" % self.pid) as f:
-            for riga in f:
-                if riga.startswith("VmRSS:"):
-                    return int(riga.split()[1]) / 1024.0
-        return 0.0
+        return int(stato_processo(self.pid, "VmRSS") or 0) / 1024.0
 
     def sanitizzato(self):
         """Whether the binary carries AddressSanitizer (it then needs more memory)."""
         try:
-            with open("/proc/%d/maps" % self.pid) as f:
-                if "libasan" in f.read():
-                    return True
+            if any("libasan" in f for f in mappati(self.pid)):
+                return True
         except FileNotFoundError:
             pass
         with open(self.eseguibile, "rb") as f:
@@ -184,10 +134,9 @@ class Programma:
         propri = socket_di(self.pid)
         da_leggere, da_inviare = {}, {}
         for campi in righe_tcp():
-            if campi[3] == "0A":
+            if ascolta(campi):
                 continue
-            locale = int(campi[1].rsplit(":", 1)[1], 16)
-            remota = int(campi[2].rsplit(":", 1)[1], 16)
+            locale, remota = porta_locale(campi), porta_remota(campi)
             tx, rx = (int(x, 16) for x in campi[4].split(":"))
             if campi[9] in propri:
                 da_leggere[remota] = rx
@@ -203,18 +152,7 @@ class Programma:
     def connessioni(self):
         """How many TCP connections the program holds (its sockets that do not listen)."""
         propri = socket_di(self.pid)
-        n = 0
-        for tabella in ("/proc/net/tcp", "/proc/net/tcp6"):
-            try:
-                with open(tabella) as f:
-                    next(f)
-                    for riga in f:
-                        campi = riga.split()
-                        if campi[3] != "0A" and campi[9] in propri:
-                            n += 1
-            except FileNotFoundError:
-                pass
-        return n
+        return sum(1 for campi in righe_tcp() if not ascolta(campi) and campi[9] in propri)
 
     def attendi_ascolto(self, scadenza=60, porta=PORTA):
         attendi(lambda: self.in_ascolto(porta) or not self.vivo(), scadenza,

@@ -9,13 +9,15 @@ import subprocess
 import tempfile
 import time
 
-import programma
+import zelto4_prove
 
+# What a test on this screen needs besides port 911.
 STRUMENTI = ("Xvfb", "xdotool", "import", "convert")
 
 
-def mancanti():
-    return [s for s in STRUMENTI if not shutil.which(s)]
+def cartella_artefatti():
+    """Where pictures of a failure go (ctest names the build folder's e2e-artefatti)."""
+    return os.environ.get("ZELTO4_E2E_ARTEFATTI", os.path.join(os.getcwd(), "e2e-artefatti"))
 
 
 class Schermo:
@@ -141,4 +143,4 @@ class Schermo:
 
     @staticmethod
     def attendi(condizione, scadenza, descrizione, passo=0.1):
-        return programma.attendi(condizione, scadenza, descrizione, passo)
+        return zelto4_prove.attendi(condizione, scadenza, descrizione, passo)

@@ -8,12 +8,12 @@ module, closes both as a user would and checks the piece files go, then purges t
 checks that nothing it brought is left.
 
 It changes the machine (a system package, a user), so it runs only as root, and is meant for a
-throwaway machine such as CI; elsewhere it says why it skips and ends with status 0. Nothing
-else may use port 911 while it runs.
+throwaway machine such as CI; elsewhere it says why it skips and ends with status 0 (under
+CI=true a test that cannot run fails). Nothing else may use port 911 while it runs.
 
     python3 tests/pacchetto/prova_pacchetto.py [--deb FILE]   # FILE: test this package instead
 
-Exit status: 0 passed or skipped, 1 failed.
+Exit status: 0 passed or skipped, 1 failed (or could not run under CI=true).
 """
 
 import argparse
@@ -32,10 +32,16 @@ import time
 import xml.etree.ElementTree as ET
 from pathlib import Path
 
-RADICE = Path(__file__).resolve().parent.parent.parent
+sys.dont_write_bytecode = True  # nothing written into the source tree
+QUI = Path(__file__).resolve().parent
+# The shared helpers, found the same way from the copy that runs as the user under test.
+sys.path.insert(0, str(QUI.parent / "common"))
+from zelto4_prove import (PORTA, attendi, in_ci, mappati, non_eseguibile, porte_in_ascolto,  # noqa: E402
+                          socket_di, stato_processo)
+
+RADICE = QUI.parent.parent
 PACCHETTO = "zelto4"
 UTENTE = "zelto4test"
-PORTA = 911
 CAP_NET_BIND_SERVICE = 10
 LATI_ICONA = (16, 32, 48, 64, 128, 256)
 DIPENDENZE = ("libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6network6", "libqt6multimedia6",
@@ -44,17 +50,13 @@ ATTESA = 60.0
 PEZZI = {"tmp1r.gif": "gif102.gif", "tmp2g.gif": "gif103.gif"}
 MODULO = re.compile(r"/usr/lib/(.+/)?zelto4/libzelto4_suoni\.so")
 MULTIMEDIA = "libQt6Multimedia.so"
-
-# The checking side reads sockets from /proc as the e2e tests do. The copy of this file that runs
-# as the user under test needs neither and has no tests folder beside it.
-sys.path.insert(0, str(RADICE / "tests" / "e2e"))
-try:
-    from programma import porte_in_ascolto as socket_in_ascolto, socket_di
-except ImportError:
-    pass
+# A home prepared for a run holds a copy of this script and of the helpers it imports, placed as
+# in tests/ so that the copy finds them as this file does.
+COPIA = Path("prove", QUI.name, Path(__file__).name)
+AIUTI = QUI.parent / "common" / "zelto4_prove.py"
 
 
-class Fallito(Exception):
+class Fallito(AssertionError):
     pass
 
 
@@ -68,47 +70,18 @@ def esegui(*comando, **kw):
     return subprocess.run(list(comando), check=False, text=True, capture_output=True, **kw)
 
 
-def attendi(condizione, descrizione, scadenza=ATTESA, passo=0.1):
-    fine = time.monotonic() + scadenza
-    while True:
-        valore = condizione()
-        if valore:
-            return valore
-        if time.monotonic() > fine:
-            raise Fallito("timed out waiting for: " + descrizione)
-        time.sleep(passo)
-
-
 def stato_pacchetto():
     r = esegui("dpkg-query", "-W", "-f=${db:Status-Status}", PACCHETTO)
     return r.stdout.strip() if r.returncode == 0 else ""
 
 
 # --------------------------------------------------------------------------------------------
-# Sockets and capabilities of a running process, from /proc
+# Capabilities of a running process, from /proc
 # --------------------------------------------------------------------------------------------
 
 
 def capacita(pid, campo):
-    with open("/proc/%s/status" % pid) as f:
-        for riga in f:
-            if riga.startswith(campo + ":"):
-                return int(riga.split()[1], 16)
-    return 0
-
-
-def mappati(pid):
-    """The files mapped into a process: what it has loaded."""
-    with open("/proc/%s/maps" % pid) as f:
-        return {riga.split(None, 5)[5].strip() for riga in f if len(riga.split(None, 5)) == 6}
-
-
-def valore_proc(pid, campo):
-    with open("/proc/%s/status" % pid) as f:
-        for riga in f:
-            if riga.startswith(campo + ":"):
-                return riga.split()[1]
-    return ""
+    return int(stato_processo(pid, campo) or "0", 16)
 
 
 # --------------------------------------------------------------------------------------------
@@ -348,7 +321,10 @@ class Prova:
         (casa / "config" / "Zelto4" / "Zelto4.conf").write_text(
             "[Impostazioni]\nAscolta=1\nAutRisp=0\nSuoneria=1\nSuoni=%s\nLinguaggio=1\n\n"
             "[Info%%20Utente]\nNomignolo=Prova\n" % suoni)
-        shutil.copy2(__file__, casa / "prova_pacchetto.py")
+        for f in (QUI / COPIA.name, AIUTI):
+            copia = casa / COPIA.parent.parent / f.parent.name / f.name
+            copia.parent.mkdir(parents=True, exist_ok=True)
+            shutil.copy2(f, copia)
         os.chmod(casa / "run", 0o700)
         u = pwd.getpwnam(utente)
         for cartella, _, nomi in os.walk(casa):
@@ -362,7 +338,7 @@ class Prova:
                "XDG_CONFIG_HOME=%s/config" % casa, "XDG_DATA_HOME=%s/data" % casa,
                "XDG_CACHE_HOME=%s/cache" % casa, "XDG_RUNTIME_DIR=%s/run" % casa]
         interno = ["env", "-i"] + env + ["xvfb-run", "-a", "-s", "-screen 0 1024x768x24",
-                                         "/usr/bin/python3", str(casa / "prova_pacchetto.py"),
+                                         "/usr/bin/python3", str(casa / COPIA),
                                          "--sessione", str(casa / "stato"), "--"] + self.comando
         if utente != "root":
             interno = ["runuser", "-u", utente, "--"] + interno
@@ -371,7 +347,7 @@ class Prova:
                                  stdout=subprocess.DEVNULL, stderr=log)
         self.sessioni.append((p, casa))
         f = casa / "stato" / "pid"
-        attendi(lambda: f.exists() and f.read_text() or p.poll() is not None, "the program to start")
+        attendi(lambda: f.exists() and f.read_text() or p.poll() is not None, ATTESA, "the program to start")
         if not (f.exists() and f.read_text()):
             raise Fallito("the session ended before the program started:\n" + self.uscita_programma(casa))
         return p, int(f.read_text())
@@ -392,7 +368,7 @@ class Prova:
         except subprocess.TimeoutExpired:
             raise Fallito("the session did not end:\n" + self.uscita_programma(casa))
         f = casa / "stato" / "esito"
-        esito = attendi(lambda: f.exists() and f.read_text(), "the session's report", scadenza=5)
+        esito = attendi(lambda: f.exists() and f.read_text(), 5, "the session's report")
         controlla(esito == "0", "closing the main window ends the program (exit status %s)" % esito)
 
     def controlla_pezzi(self, casa, presenti):
@@ -415,8 +391,11 @@ class Prova:
             self.utente_creato = True
         casa = self.prepara_casa("utente", UTENTE)
         # Whether this machine lets a file capability reach an ordinary user's process at all.
-        puo = (valore_proc("self", "NoNewPrivs") == "0"
+        puo = (stato_processo("self", "NoNewPrivs") == "0"
                and capacita("self", "CapBnd") >> CAP_NET_BIND_SERVICE & 1)
+        senza = "this machine does not pass file capabilities to processes (no_new_privs or bounding set)"
+        if not puo and in_ci():
+            raise Fallito(senza + ": under CI=true the user's copy must be seen listening")
         try:
             inizio = int(Path("/proc/sys/net/ipv4/ip_unprivileged_port_start").read_text())
         except (FileNotFoundError, ValueError):
@@ -426,28 +405,27 @@ class Prova:
                   " the process's capabilities are checked instead" % (PORTA, inizio))
         sessione, pid = self.avvia(casa, UTENTE)
         try:
-            controlla(valore_proc(pid, "Uid") == str(pwd.getpwnam(UTENTE).pw_uid),
+            controlla(stato_processo(pid, "Uid") == str(pwd.getpwnam(UTENTE).pw_uid),
                       "the program runs as %s" % UTENTE)
             if puo:
-                attendi(lambda: socket_in_ascolto() & socket_di(pid) or sessione.poll() is not None,
+                attendi(lambda: porte_in_ascolto() & socket_di(pid) or sessione.poll() is not None, ATTESA,
                         "the program to listen on port %d" % PORTA)
-                controlla(socket_in_ascolto() & socket_di(pid),
+                controlla(porte_in_ascolto() & socket_di(pid),
                           "the program run by %s listens on port %d" % (UTENTE, PORTA))
                 controlla(capacita(pid, "CapEff") >> CAP_NET_BIND_SERVICE & 1,
                           "it holds cap_net_bind_service")
             else:
-                print("SKIPPED part: this machine does not pass file capabilities to processes"
-                      " (no_new_privs or bounding set); not checking that the user's copy listens")
+                print("SKIPPED part: %s; not checking that the user's copy listens" % senza)
             attendi(lambda: all((casa / "data/Zelto4/Zelto4" / n).is_file() for n in PEZZI)
-                    or sessione.poll() is not None, "the piece files")
+                    or sessione.poll() is not None, ATTESA, "the piece files")
             self.controlla_pezzi(casa, presenti=True)
             classi = attendi(lambda: (casa / "stato" / "finestre").exists()
-                             and (casa / "stato" / "finestre").read_text(), "the main window")
+                             and (casa / "stato" / "finestre").read_text(), ATTESA, "the main window")
             desktop_id = Path(self.desktop).stem
             controlla('"%s"' % desktop_id in classi,
                       "its window's WM_CLASS names the menu entry %s: %s" % (desktop_id, classi.strip()))
             self.ferma(sessione, casa)
-        except Fallito as e:
+        except AssertionError as e:
             raise Fallito("%s\n--- program output ---\n%s" % (e, self.uscita_programma(casa)))
         self.controlla_pezzi(casa, presenti=False)
 
@@ -456,14 +434,14 @@ class Prova:
         casa = self.prepara_casa("root", "root", suoni="1")
         sessione, pid = self.avvia(casa, "root")
         try:
-            attendi(lambda: socket_in_ascolto() & socket_di(pid) or sessione.poll() is not None,
+            attendi(lambda: porte_in_ascolto() & socket_di(pid) or sessione.poll() is not None, ATTESA,
                     "the program to listen on port %d" % PORTA)
-            controlla(socket_in_ascolto() & socket_di(pid),
+            controlla(porte_in_ascolto() & socket_di(pid),
                       "the program run by root listens on port %d" % PORTA)
             self.controlla_pezzi(casa, presenti=True)
             self.squilla(sessione, pid)
             self.ferma(sessione, casa)
-        except Fallito as e:
+        except AssertionError as e:
             raise Fallito("%s\n--- program output ---\n%s" % (e, self.uscita_programma(casa)))
         self.controlla_pezzi(casa, presenti=False)
 
@@ -473,7 +451,7 @@ class Prova:
                   "the program waits for calls without Qt Multimedia loaded")
         with socket.create_connection(("127.0.0.1", PORTA), timeout=ATTESA) as chiamata:
             chiamata.sendall(b"z4\x0bChiamante\r\n")
-            attendi(lambda: self.modulo in mappati(pid) or sessione.poll() is not None, "the ring")
+            attendi(lambda: self.modulo in mappati(pid) or sessione.poll() is not None, ATTESA, "the ring")
             controlla(self.modulo in mappati(pid), "the ring loaded the installed module " + self.modulo)
             controlla([f for f in mappati(pid) if MULTIMEDIA in f], "and Qt Multimedia with it")
             # Withdrawn, so the call dialog closes by itself.
@@ -520,16 +498,13 @@ class Prova:
 
 def principale(deb):
     if os.geteuid() != 0:
-        print("SKIPPED: needs root: it installs and purges a system package and adds a user")
-        return 0
+        return non_eseguibile("needs root: it installs and purges a system package and adds a user", 0)
     if not (shutil.which("dpkg") and shutil.which("apt-get")):
-        print("SKIPPED: not a Debian system (no dpkg or apt-get)")
-        return 0
+        return non_eseguibile("not a Debian system (no dpkg or apt-get)", 0)
     if stato_pacchetto() not in ("", "not-installed"):
-        print("SKIPPED: %s is already on this machine (%s); this test would remove it"
-              % (PACCHETTO, stato_pacchetto()))
-        return 0
-    if socket_in_ascolto():
+        return non_eseguibile("%s is already on this machine (%s); this test would remove it"
+                              % (PACCHETTO, stato_pacchetto()), 0)
+    if porte_in_ascolto():
         print("FAIL: port %d is already in use by another program" % PORTA)
         return 1
     prova = Prova(deb)
@@ -540,7 +515,7 @@ def principale(deb):
         prova.esegui_come_utente()
         prova.esegui_come_root()
         prova.rimuovi()
-    except Fallito as e:
+    except AssertionError as e:
         print("FAIL:", e, flush=True)
         return 1
     finally:

@@ -64,12 +64,12 @@ void ProvaScoperta::guardiaLiberataNellaSuaChiamata()
     Registro r{ciclo.poll()};
     AvahiWatch *w = ciclo.poll()->watch_new(
         ciclo.poll(), p.fd[0], AVAHI_WATCH_IN,
-        [](AvahiWatch *w, int, AvahiWatchEvent e, void *d) {
-            auto *r = static_cast<Registro *>(d);
-            ++r->chiamate;
-            r->eventi = e;
-            r->riferiti = r->api->watch_get_events(w);
-            r->api->watch_free(w);
+        [](AvahiWatch *guardia, int, AvahiWatchEvent e, void *d) {
+            auto *reg = static_cast<Registro *>(d);
+            ++reg->chiamate;
+            reg->eventi = e;
+            reg->riferiti = reg->api->watch_get_events(guardia);
+            reg->api->watch_free(guardia);
         },
         &r);
     QVERIFY(w);
@@ -93,11 +93,11 @@ void ProvaScoperta::guardiaInScrittura()
     Registro r{ciclo.poll()};
     AvahiWatch *w = ciclo.poll()->watch_new(
         ciclo.poll(), p.fd[1], AVAHI_WATCH_IN,
-        [](AvahiWatch *w, int, AvahiWatchEvent e, void *d) {
-            auto *r = static_cast<Registro *>(d);
-            ++r->chiamate;
-            r->eventi = e;
-            r->api->watch_update(w, AvahiWatchEvent(0)); // enough: nothing more is wanted
+        [](AvahiWatch *guardia, int, AvahiWatchEvent e, void *d) {
+            auto *reg = static_cast<Registro *>(d);
+            ++reg->chiamate;
+            reg->eventi = e;
+            reg->api->watch_update(guardia, AvahiWatchEvent(0)); // enough: nothing more is wanted
         },
         &r);
     QCoreApplication::processEvents();
@@ -120,12 +120,12 @@ void ProvaScoperta::scadenzaRiarmataELiberataNellaSuaChiamata()
     ciclo.poll()->timeout_new(
         ciclo.poll(), &passato,
         [](AvahiTimeout *t, void *d) {
-            auto *r = static_cast<Registro *>(d);
-            if (++r->chiamate == r->liberaAllaChiamata) {
-                r->api->timeout_free(t);
+            auto *reg = static_cast<Registro *>(d);
+            if (++reg->chiamate == reg->liberaAllaChiamata) {
+                reg->api->timeout_free(t);
             } else {
                 const timeval subito = fra(0);
-                r->api->timeout_update(t, &subito);
+                reg->api->timeout_update(t, &subito);
             }
         },
         &r);
@@ -170,9 +170,9 @@ void ProvaScoperta::unaGuardiaLiberataDaUnaScadenza()
     ciclo.poll()->timeout_new(
         ciclo.poll(), &subito,
         [](AvahiTimeout *t, void *d) {
-            auto *c = static_cast<Coppia *>(d);
-            c->api->watch_free(c->guardia);
-            c->api->timeout_free(t);
+            auto *coppia = static_cast<Coppia *>(d);
+            coppia->api->watch_free(coppia->guardia);
+            coppia->api->timeout_free(t);
         },
         &c);
     p.scrivi();

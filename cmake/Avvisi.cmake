@@ -1,0 +1,7 @@
+# Warnings for our own code. Qt's headers come from imported targets, so they are system
+# includes and stay quiet. Under CI the build stops at the first warning (scripts/build).
+option(ZELTO4_WERROR "Treat every warning as an error" OFF)
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow)
+if(ZELTO4_WERROR)
+  add_compile_options(-Werror)
+endif()
