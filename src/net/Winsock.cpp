@@ -232,8 +232,8 @@ void Winsock::collega(int indice, QTcpSocket *s)
         e->connesso = true;
         QPointer<QTcpSocket> p(s);
         accoda([this, indice, p] {
-            const Elemento *e = elemento(indice);
-            if (p && e && e->sock == p)
+            const Elemento *ora = elemento(indice);
+            if (p && ora && ora->sock == p)
                 emit ConnectEvent(indice);
         });
     });
@@ -253,10 +253,10 @@ void Winsock::segnalaDati(int indice, QTcpSocket *s)
     e->datiSegnalati = true;
     QPointer<QTcpSocket> p(s);
     accoda([this, indice, p] {
-        Elemento *e = elemento(indice);
-        if (!p || !e || e->sock != p)
+        Elemento *ora = elemento(indice);
+        if (!p || !ora || ora->sock != p)
             return;
-        e->datiSegnalati = false;
+        ora->datiSegnalati = false;
         const qint64 n = p->bytesAvailable();
         if (n > 0)
             emit DataArrival(indice, n);
