@@ -42,9 +42,8 @@ Lato::Lato(bool chiamante)
 {
     preparaStato(stato, chiamante);
     QObject::connect(&partita, &Partita::inviaMossa, [this](int c) { invia(Protocollo::bal(c)); });
-    QObject::connect(&partita, &Partita::inviaVittoria, [this](int c, std::array<qint16, 4> l, int s) {
-        invia(Protocollo::win(c, l, s));
-    });
+    QObject::connect(&partita, &Partita::inviaVittoria,
+                     [this](int c, std::array<qint16, 4> l, int s) { invia(Protocollo::win(c, l, s)); });
     QObject::connect(&partita, &Partita::inviaPareggio, [this](int s) { invia(Protocollo::par(s)); });
     QObject::connect(&partita, &Partita::inviaContinua, [this] { invia(Protocollo::cnt()); });
     partita.azzeraPerTavola(true);

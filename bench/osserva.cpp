@@ -129,7 +129,8 @@ int avvio(int porta, int attesaMs, char **programma)
     const bool traccia = std::getenv("BANCO_TRACCIA") != nullptr;
     const auto t0 = Orologio::now();
     if (traccia)
-        std::fprintf(stderr, "%.3f partenza\n", std::chrono::duration<double, std::milli>(t0.time_since_epoch()).count());
+        std::fprintf(stderr, "%.3f partenza\n",
+                     std::chrono::duration<double, std::milli>(t0.time_since_epoch()).count());
     const pid_t figlio = fork();
     if (figlio < 0)
         muori("fork failed");
@@ -198,8 +199,8 @@ int avvio(int porta, int attesaMs, char **programma)
     xcb_disconnect(c);
     if (!disegno)
         muori("no window was drawn within 30 s");
-    const double cpu = (uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) * 1e3
-                     + (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e3;
+    const double cpu =
+        (uso.ru_utime.tv_sec + uso.ru_stime.tv_sec) * 1e3 + (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e3;
     std::printf("mappa_ms=%.1f disegno_ms=%.1f porta_ms=%.1f picco_kib=%ld rss_kib=%ld cpu_ms=%.0f\n",
                 mappa.value_or(-1), *disegno, ascolto.value_or(-1), picco, rss, cpu);
     return 0;
@@ -265,7 +266,8 @@ int ping(uint32_t finestra)
     const uint32_t maschera = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, schermo->root, XCB_CW_EVENT_MASK, &maschera);
     const auto atomo = [c](const char *nome) {
-        auto *r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(nome)), nome), nullptr);
+        auto *r =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(nome)), nome), nullptr);
         const xcb_atom_t a = r ? r->atom : XCB_NONE;
         free(r);
         return a;
@@ -274,8 +276,8 @@ int ping(uint32_t finestra)
     const xcb_atom_t pingAtomo = atomo("_NET_WM_PING");
     std::map<uint32_t, Orologio::time_point> inViaggio;
     const auto stampa = [](Orologio::time_point t, double attesa) {
-        std::printf("t_ms=%.1f attesa_ms=%.2f\n", std::chrono::duration<double, std::milli>(t.time_since_epoch()).count(),
-                    attesa);
+        std::printf("t_ms=%.1f attesa_ms=%.2f\n",
+                    std::chrono::duration<double, std::milli>(t.time_since_epoch()).count(), attesa);
     };
     uint32_t numero = 1;
     auto prossimo = Orologio::now();
@@ -346,7 +348,8 @@ int conta(pid_t pid)
                 cambi += std::stoll(riga.substr(riga.find(':') + 1));
         ++thread;
     }
-    std::printf("tick_ms=%ld cpu_ns=%lld cambi=%lld thread=%d\n", tick * 1000 / sysconf(_SC_CLK_TCK), ns, cambi, thread);
+    std::printf("tick_ms=%ld cpu_ns=%lld cambi=%lld thread=%d\n", tick * 1000 / sysconf(_SC_CLK_TCK), ns, cambi,
+                thread);
     return 0;
 }
 

@@ -93,8 +93,8 @@ void stampaTempi(const char *nome, std::vector<double> us)
 {
     std::sort(us.begin(), us.end());
     const auto q = [&](double f) { return us[static_cast<size_t>(f * static_cast<double>(us.size() - 1))]; };
-    std::printf("%s volte=%zu min_us=%.1f p10_us=%.1f mediana_us=%.1f p90_us=%.1f max_us=%.1f\n", nome, us.size(), us.front(),
-                q(0.1), q(0.5), q(0.9), us.back());
+    std::printf("%s volte=%zu min_us=%.1f p10_us=%.1f mediana_us=%.1f p90_us=%.1f max_us=%.1f\n", nome, us.size(),
+                us.front(), q(0.1), q(0.5), q(0.9), us.back());
 }
 
 int tieni(int porta, int secondi, int cella)
@@ -152,7 +152,8 @@ int andata(int porta, int portaEco, int volte)
     const std::string inf("\0inf\r\n", 6);
     const std::string sei(6, 'z');
     const auto ina = [](const std::string &r) {
-        return r.size() >= 6 && r.compare(r.size() - 2, 2, "\r\n") == 0 && r.compare(0, 4, std::string("\0ina", 4)) == 0;
+        return r.size() >= 6 && r.compare(r.size() - 2, 2, "\r\n") == 0
+            && r.compare(0, 4, std::string("\0ina", 4)) == 0;
     };
     const auto eco = [](const std::string &r) { return r.size() >= 6; };
     constexpr int Blocco = 250;
@@ -226,8 +227,8 @@ int forme(int porta, int kib)
         scrivi(s, dati);
         const auto t1 = Orologio::now();
         const double us = richiesta(s, inf, ina, 60000);
-        std::printf("forma=%s byte=%zu inizio_ms=%.1f fine_ms=%.1f invio_ms=%.1f risposta_ms=%.1f\n", f.nome, dati.size(),
-                    ms(t0), ms(Orologio::now()), msDa(t0, t1), us / 1e3);
+        std::printf("forma=%s byte=%zu inizio_ms=%.1f fine_ms=%.1f invio_ms=%.1f risposta_ms=%.1f\n", f.nome,
+                    dati.size(), ms(t0), ms(Orologio::now()), msDa(t0, t1), us / 1e3);
         std::fflush(stdout);
     }
     close(s);

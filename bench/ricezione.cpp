@@ -35,8 +35,8 @@
 #include <malloc.h>
 #include <map>
 #include <memory>
-#include <optional>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
@@ -79,9 +79,8 @@ struct Collegato {
             if (scegli)
                 reazioneUtente(partita, scegli);
         });
-        QObject::connect(c, &Collegamento::infoAvversario, p, [this](const SchedaAvversario &scheda) {
-            finito = finito || scheda.nome == NomeFine;
-        });
+        QObject::connect(c, &Collegamento::infoAvversario, p,
+                         [this](const SchedaAvversario &scheda) { finito = finito || scheda.nome == NomeFine; });
     }
 
     // Waits for a call on an ephemeral port and answers it by itself.
@@ -108,13 +107,12 @@ struct Collegato {
     {
         return finito
             && (f.mosseProprie.empty()
-                || (prossima == f.mosseProprie.size() && partita.punti1() == f.punti1
-                    && partita.punti2() == f.punti2));
+                || (prossima == f.mosseProprie.size() && partita.punti1() == f.punti1 && partita.punti2() == f.punti2));
     }
 };
 
 // The reads the stream arrives in: each message alone, or 64 KiB at a time.
-template <class Funzione> void perLetture(const Flusso &f, bool perMessaggio, Funzione &&leggi)
+template<class Funzione> void perLetture(const Flusso &f, bool perMessaggio, Funzione &&leggi)
 {
     if (perMessaggio) {
         qsizetype da = 0;
@@ -136,8 +134,7 @@ qsizetype bufferMassimo(const Flusso &f, bool perMessaggio)
     perLetture(f, perMessaggio, [&](const QByteArray &dati) {
         r.accoda(dati);
         massimo = std::max(massimo, r.inAttesa());
-        while (r.prossimo(StatoGioco)) {
-        }
+        while (r.prossimo(StatoGioco)) {}
     });
     return massimo;
 }
@@ -350,11 +347,12 @@ std::vector<Posizione> posizioni()
         return t;
     };
     // Six pieces: below the seven it takes, no look.
-    v.push_back({"sei_pezzi", con({{45, true}, {46, false}, {47, true}, {36, false}, {48, true}, {37, false}}), 6, false});
+    v.push_back(
+        {"sei_pezzi", con({{45, true}, {46, false}, {47, true}, {36, false}, {48, true}, {37, false}}), 6, false});
     // Mid-game, no line.
     v.push_back({"meta_partita",
                  con({{45, true}, {46, false}, {47, true}, {48, false}, {49, true}, {50, false}, {36, false},
-                      {37, true}, {38, false}, {39, true}, {40, false}, {27, true}, {28, true}, {29, false},
+                      {37, true}, {38, false}, {39, true}, {40, false}, {27, true}, {28, true},  {29, false},
                       {18, true}, {19, false}, {51, true}, {52, false}, {53, true}, {41, true}}),
                  20, false});
     // Full board, no line: the most work there is.
@@ -365,12 +363,12 @@ std::vector<Posizione> posizioni()
     }
     v.push_back({"piena_senza_linea", piena, 54, false});
     // A line in the first windows scanned, and one only in the last.
-    v.push_back({"linea_subito", con({{45, true}, {46, true}, {47, true}, {48, true}, {36, false}, {37, false},
-                                      {38, false}}),
-                 7, true});
-    v.push_back({"linea_in_fondo", con({{53, true}, {44, true}, {35, true}, {26, true}, {52, false}, {43, false},
-                                        {34, false}}),
-                 7, true});
+    v.push_back({"linea_subito",
+                 con({{45, true}, {46, true}, {47, true}, {48, true}, {36, false}, {37, false}, {38, false}}), 7,
+                 true});
+    v.push_back({"linea_in_fondo",
+                 con({{53, true}, {44, true}, {35, true}, {26, true}, {52, false}, {43, false}, {34, false}}), 7,
+                 true});
     return v;
 }
 
@@ -424,9 +422,8 @@ int main(int argc, char **argv)
 
     const auto registra = [](const char *nome, std::shared_ptr<const PerTaglia> flussi,
                              std::function<void(benchmark::State &, const Flusso &)> corpo) {
-        return benchmark::RegisterBenchmark(nome, [flussi, corpo](benchmark::State &s) {
-                   corpo(s, *flussi->at(s.range(0)));
-               })
+        return benchmark::RegisterBenchmark(nome,
+                                            [flussi, corpo](benchmark::State &s) { corpo(s, *flussi->at(s.range(0))); })
             ->Arg(Piccolo)
             ->Arg(Grande)
             ->Unit(benchmark::kMillisecond)

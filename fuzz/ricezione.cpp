@@ -61,9 +61,7 @@ struct Copia {
         collega();
         switch (modo) {
         case Modo::ChiamatoAutomatico:
-        case Modo::ChiamatoChiede:
-            stato.Stato = StatoHandshake;
-            break;
+        case Modo::ChiamatoChiede: stato.Stato = StatoHandshake; break;
         case Modo::Chiamante:
             stato.Stato = StatoHandshake;
             stato.Chiamante = true;
@@ -75,8 +73,7 @@ struct Copia {
             stato.NomeAvv = QStringLiteral("Bea");
             partita.azzeraPerTavola(true);
             break;
-        default:
-            stato.Stato = StatoInattivo;
+        default: stato.Stato = StatoInattivo;
         }
     }
 
@@ -102,12 +99,14 @@ struct Copia {
             nota(QStringLiteral("iniziata:") + stato.NomeAvv);
         });
 
-        QObject::connect(c, &Collegamento::mossaRicevuta, p, [this](int cella) { nota(QStringLiteral("bal:%1").arg(cella)); });
-        QObject::connect(c, &Collegamento::vittoriaRicevuta, p,
-                         [this](int cella, std::array<int, 4> l, const QString &s) {
-                             nota(QStringLiteral("win:%1:%2,%3,%4,%5:%6").arg(cella).arg(l[0]).arg(l[1]).arg(l[2]).arg(l[3]).arg(s));
-                         });
-        QObject::connect(c, &Collegamento::pareggioRicevuto, p, [this](int s) { nota(QStringLiteral("par:%1").arg(s)); });
+        QObject::connect(c, &Collegamento::mossaRicevuta, p,
+                         [this](int cella) { nota(QStringLiteral("bal:%1").arg(cella)); });
+        QObject::connect(
+            c, &Collegamento::vittoriaRicevuta, p, [this](int cella, std::array<int, 4> l, const QString &s) {
+                nota(QStringLiteral("win:%1:%2,%3,%4,%5:%6").arg(cella).arg(l[0]).arg(l[1]).arg(l[2]).arg(l[3]).arg(s));
+            });
+        QObject::connect(c, &Collegamento::pareggioRicevuto, p,
+                         [this](int s) { nota(QStringLiteral("par:%1").arg(s)); });
         QObject::connect(c, &Collegamento::continuaRicevuto, p, [this] { nota(QStringLiteral("cnt")); });
         QObject::connect(c, &Collegamento::chat, p, [this](const QString &pezzo) {
             chat += pezzo;
@@ -116,7 +115,8 @@ struct Copia {
             if (chat.size() > TettoChat)
                 chat = chat.right(TettoChat);
         });
-        QObject::connect(c, &Collegamento::chiamataInArrivo, p, [this] { nota(QStringLiteral("squilla:") + stato.NomeAvv); });
+        QObject::connect(c, &Collegamento::chiamataInArrivo, p,
+                         [this] { nota(QStringLiteral("squilla:") + stato.NomeAvv); });
         QObject::connect(c, &Collegamento::chiamataRitirata, p, [this] { nota(QStringLiteral("ritirata")); });
         QObject::connect(c, &Collegamento::rifiutato, p, [this] { nota(QStringLiteral("rifiutato")); });
         QObject::connect(c, &Collegamento::infoAvversario, p, [](const SchedaAvversario &) {});
@@ -129,7 +129,8 @@ struct Copia {
         for (int k = 0; k < Tavola::Celle; ++k)
             celle += partita.tavola().occupata(k) ? (partita.tavola().propria(k) ? u'M' : u'A') : u'.';
         return traccia.join(u'|')
-            + QStringLiteral("\nstato=%1 chiamante=%2 avv=%3 celle=%4 mosse=%5 punti=%6/%7 round=%8 cnt=%9 finito=%10\n")
+            + QStringLiteral(
+                  "\nstato=%1 chiamante=%2 avv=%3 celle=%4 mosse=%5 punti=%6/%7 round=%8 cnt=%9 finito=%10\n")
                   .arg(stato.Stato)
                   .arg(int(stato.Chiamante))
                   .arg(stato.NomeAvv, celle)
@@ -178,7 +179,10 @@ struct Copia {
 // Read sizes from a seed: mostly short, sometimes long.
 struct Tagli {
     uint32_t x;
-    explicit Tagli(uint8_t seme) : x(seme * 2654435761u + 1) {}
+    explicit Tagli(uint8_t seme)
+        : x(seme * 2654435761u + 1)
+    {
+    }
     qsizetype prossimo()
     {
         x = x * 1103515245u + 12345u;

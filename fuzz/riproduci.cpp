@@ -40,7 +40,8 @@ int main(int argc, char **argv)
             const QByteArray dati = f.readAll();
             QElapsedTimer t;
             t.start();
-            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(dati.constData()), static_cast<size_t>(dati.size()));
+            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(dati.constData()),
+                                   static_cast<size_t>(dati.size()));
             if (t.nsecsElapsed() > piuLento) {
                 piuLento = t.nsecsElapsed();
                 nomePiuLento = percorso;

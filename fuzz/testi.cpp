@@ -52,7 +52,8 @@ void chiamante(const QByteArray &t)
     const Protocollo::LetturaChiamante l = Protocollo::leggiChiamante(t);
     if ((l.esito == Protocollo::EsitoChiamante::Rifiuto) != (t == " \r\n"))
         fallisci("a refusal is a blank and CR LF", t);
-    if (l.esito == Protocollo::EsitoChiamante::Accetto && l.nome != Protocollo::testo(t.left(std::max<qsizetype>(0, t.size() - 2))))
+    if (l.esito == Protocollo::EsitoChiamante::Accetto
+        && l.nome != Protocollo::testo(t.left(std::max<qsizetype>(0, t.size() - 2))))
         fallisci("the callee's name", t);
 }
 

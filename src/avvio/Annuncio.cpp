@@ -30,10 +30,7 @@ void Annuncio::aggiorna()
         m_scoperta.ritira();
 }
 
-void Annuncio::avviaDopoIlDisegno(QWidget *finestra)
-{
-    finestra->installEventFilter(this);
-}
+void Annuncio::avviaDopoIlDisegno(QWidget *finestra) { finestra->installEventFilter(this); }
 
 bool Annuncio::eventFilter(QObject *oggetto, QEvent *evento)
 {

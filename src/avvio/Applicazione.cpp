@@ -42,10 +42,7 @@ Applicazione::Applicazione(Opzioni opzioni, QObject *parent)
     }
 }
 
-Applicazione::~Applicazione()
-{
-    delete m_linguaggio.data();
-}
+Applicazione::~Applicazione() { delete m_linguaggio.data(); }
 
 Applicazione::Opzioni Applicazione::opzioniUtente()
 {

@@ -6,8 +6,8 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QWidget>
 #include <QString>
+#include <QWidget>
 #include <memory>
 
 class Collegamento;
@@ -26,10 +26,10 @@ class Applicazione : public QObject {
     Q_OBJECT
 public:
     struct Opzioni {
-        QString fileImpostazioni;   // empty: the user's own store
-        QString fileBlocco;         // the single-instance lock
-        QString cartella;           // the program's folder, for the piece files
-        QString cartellaRiserva;    // where the piece files go when the folder is not writable
+        QString fileImpostazioni; // empty: the user's own store
+        QString fileBlocco;       // the single-instance lock
+        QString cartella;         // the program's folder, for the piece files
+        QString cartellaRiserva;  // where the piece files go when the folder is not writable
         quint16 portaAscolto = 911;
         quint16 portaRemota = 911;
         std::shared_ptr<Suoni> suoni; // null: the real player

@@ -2,7 +2,12 @@
 
 // The ids of the pictures and sounds the program carries, as the resources are numbered.
 namespace Risorse {
-enum Immagine : int { ImmagineTitolo = 101, ImmagineTavola = 102, ImmaginePulsante = 103, ImmaginePulsantePremuto = 104 };
+enum Immagine : int {
+    ImmagineTitolo = 101,
+    ImmagineTavola = 102,
+    ImmaginePulsante = 103,
+    ImmaginePulsantePremuto = 104
+};
 enum Gif : int { GifRosso = 102, GifOro = 103 };
 enum Suono : int { SuonoPezzo = 101, SuonoVittoria = 102, SuonoSquillo = 103 };
 } // namespace Risorse

@@ -79,11 +79,11 @@ QString voce(int id);
 enum class Proprio {
     Pareggio,
     CellaVuota,
-    PezzoDi,      // %1 the colour, %2 whose
+    PezzoDi, // %1 the colour, %2 whose
     PezzoRosso,
     PezzoGiallo,
-    RigaColonna,  // %1 row, %2 column, %3 what is there
-    Colonna,      // %1 the column
+    RigaColonna, // %1 row, %2 column, %3 what is there
+    Colonna,     // %1 the column
     TavolaDiGioco,
     NumeroRound,
     DurataRound,
@@ -94,9 +94,9 @@ enum class Proprio {
     ContinuaProssimo,
     Conversazione,
     ScriviMessaggio,
-    PezziNonScritti,       // %1 the folder
+    PezziNonScritti,        // %1 the folder
     ImpostazioniNonSalvate, // %1 the file
-    AscoltoFallito,        // %1 the system's reason
+    AscoltoFallito,         // %1 the system's reason
     PorteRiservate,
     PortaOccupata,
     Annuncia,

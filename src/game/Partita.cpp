@@ -40,9 +40,9 @@ QString nomeTagliato(const QString &nome)
 }
 } // namespace
 
-
 Partita::Partita(StatoCondiviso &stato, QObject *parent)
-    : QObject(parent), m_stato(stato)
+    : QObject(parent)
+    , m_stato(stato)
 {
     m_tempo.setInterval(IntervalloTempoMs);
     m_timer1.setInterval(IntervalloLampeggioMs);
@@ -185,8 +185,7 @@ bool Partita::cellaRicevibile(int cella) const
 {
     // The peer must name the cell its own free-cell search gave; after the end of a round a
     // move would land on the board of the next one.
-    return !m_finito && Tavola::cellaValida(cella)
-        && m_tavola.CellaLibera(cella % Tavola::Colonne) == cella;
+    return !m_finito && Tavola::cellaValida(cella) && m_tavola.CellaLibera(cella % Tavola::Colonne) == cella;
 }
 
 void Partita::riceviMossa(int cella)
@@ -342,8 +341,7 @@ QString Partita::numero(int valore)
 QString Partita::rigaStorico(int round, const QString &vincitore, int mosse, const QString &secondiTesto)
 {
     return riempi(QStringLiteral("N.") + numero(round), LarghezzaRound)
-        + riempi(suUnaRiga(nomeTagliato(vincitore)), LarghezzaNome)
-        + riempi(numero(mosse), LarghezzaMosse)
+        + riempi(suUnaRiga(nomeTagliato(vincitore)), LarghezzaNome) + riempi(numero(mosse), LarghezzaMosse)
         + suUnaRiga(secondiTesto) + QStringLiteral("\r\n");
 }
 
@@ -355,8 +353,7 @@ QChar Partita::separatoreOra(const QString &formato)
         ++i;
     while (i < formato.size() && (formato.at(i) == u'h' || formato.at(i) == u'H'))
         ++i;
-    if (i < formato.size() && formato.at(i) > u' ' && !formato.at(i).isLetterOrNumber()
-        && formato.at(i) != u'\'')
+    if (i < formato.size() && formato.at(i) > u' ' && !formato.at(i).isLetterOrNumber() && formato.at(i) != u'\'')
         return formato.at(i);
     return u':';
 }

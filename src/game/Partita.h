@@ -41,8 +41,8 @@ struct VistaCella {
 class Partita : public QObject {
     Q_OBJECT
 public:
-    static constexpr int IntervalloTempoMs = 1000;     // the round clock's tick
-    static constexpr int IntervalloLampeggioMs = 600;  // the blink's
+    static constexpr int IntervalloTempoMs = 1000;    // the round clock's tick
+    static constexpr int IntervalloLampeggioMs = 600; // the blink's
 
     explicit Partita(StatoCondiviso &stato, QObject *parent = nullptr);
 
@@ -54,11 +54,11 @@ public:
 
     // What the window shows (also handed over by the signals).
     VistaPartita vista() const;
-    bool cellaMostrata(int cella) const;          // the cell's image is visible
-    QString pezzoCella(int cella) const;          // picture file of the piece on the cell, empty if none
+    bool cellaMostrata(int cella) const; // the cell's image is visible
+    QString pezzoCella(int cella) const; // picture file of the piece on the cell, empty if none
     std::bitset<Tavola::Colonne> colonneOfferte() const { return m_colonne; }
-    int punti1() const { return m_punti1; }       // the caller's score
-    int punti2() const { return m_punti2; }       // the callee's score
+    int punti1() const { return m_punti1; } // the caller's score
+    int punti2() const { return m_punti2; } // the callee's score
     int contaContinua() const { return m_contaContinua; }
     bool continuaVisibile() const { return m_continuaVisibile; }
     bool pariVisibile() const { return m_pariVisibile; }
@@ -68,7 +68,7 @@ public:
     qint16 ultimacnt() const { return m_ultimacnt; }
     bool tempoAttivo() const { return m_tempo.isActive(); }
     bool lampeggioAttivo() const { return m_timer1.isActive(); }
-    bool roundFinito() const { return m_finito; }  // from the end of a round to the next one
+    bool roundFinito() const { return m_finito; } // from the end of a round to the next one
 
     // The window tells whether the clock label is shown (its ticks only write a shown label).
     void setOrologioVisibile(bool visibile) { m_orologioVisibile = visibile; }
@@ -82,9 +82,9 @@ public:
     void AbilitaColonne(bool on);
 
     // Own actions.
-    void mossaPropria(int colonna);   // column button click
-    void premiContinua();             // continue button click
-    void UltimaMossa();               // "last move" menu entry
+    void mossaPropria(int colonna); // column button click
+    void premiContinua();           // continue button click
+    void UltimaMossa();             // "last move" menu entry
 
     // Peer's messages, already read by the protocol. Invalid cells are ignored here.
     void riceviMossa(int cella);
@@ -107,14 +107,14 @@ public slots:
     void tickLampeggio();
 
 signals:
-    void inviaMossa(int cella);                                      // 0-based; the protocol adds 1
+    void inviaMossa(int cella); // 0-based; the protocol adds 1
     void inviaVittoria(int cella, std::array<qint16, 4> linea, int secondi);
     void inviaPareggio(int secondi);
     void inviaContinua();
-    void suona(int id);                                              // only when sounds are on
-    void cellaCambiata(const VistaCella &cella);                     // a piece came, went, blinked
-    void colonneCambiate(std::bitset<Tavola::Colonne> offerte);      // the column buttons shown
-    void vistaCambiata(const VistaPartita &vista);                   // scores, labels, buttons, menu entry
+    void suona(int id);                                         // only when sounds are on
+    void cellaCambiata(const VistaCella &cella);                // a piece came, went, blinked
+    void colonneCambiate(std::bitset<Tavola::Colonne> offerte); // the column buttons shown
+    void vistaCambiata(const VistaPartita &vista);              // scores, labels, buttons, menu entry
 
 private:
     bool cellaRicevibile(int cella) const;
@@ -136,8 +136,8 @@ private:
     int m_punti2 = 0;
     int m_contaContinua = 0;
     bool m_continuaVisibile = false;
-    bool m_finito = false;          // the round has ended and the next one has not started
-    bool m_continuaAvv = false;     // the peer's continue for this round has been counted
+    bool m_finito = false;      // the round has ended and the next one has not started
+    bool m_continuaAvv = false; // the peer's continue for this round has been counted
     bool m_pariVisibile = false;
     bool m_ultimaAbilitata = false;
     bool m_orologioVisibile = false;

@@ -37,8 +37,7 @@ bool Tavola::CercaQuattro(qint16 mosse, std::array<qint16, 4> &vincenti) const
     bool trovata = false;
     const auto segna = [&](int c0, int c1, int c2, int c3) {
         trovata = true;
-        vincenti = {static_cast<qint16>(c0), static_cast<qint16>(c1), static_cast<qint16>(c2),
-                    static_cast<qint16>(c3)};
+        vincenti = {static_cast<qint16>(c0), static_cast<qint16>(c1), static_cast<qint16>(c2), static_cast<qint16>(c3)};
     };
 
     // Steps between the cells of a line.

@@ -103,7 +103,9 @@ bool scriviIn(const QString &cartella, const QByteArray &rosso, const QByteArray
 } // namespace
 
 Pezzi::Pezzi(const QString &cartella, const QString &riserva)
-    : m_cartella(cartella), m_riserva(riserva), m_usata(cartella)
+    : m_cartella(cartella)
+    , m_riserva(riserva)
+    , m_usata(cartella)
 {
 }
 

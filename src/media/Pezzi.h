@@ -21,7 +21,7 @@ public:
     // Deletes both files; a file already gone is skipped.
     void elimina();
 
-    QString cartella() const { return m_usata; }   // the folder in use (Percorso)
+    QString cartella() const { return m_usata; } // the folder in use (Percorso)
     QString rosso() const;
     QString oro() const;
 

@@ -47,8 +47,16 @@ private:
 // A player that only records what it was asked to do; tests use it.
 class SuoniRegistrati : public Suoni {
 public:
-    void SuonaRisorsa(int id) override { suonati.append(id); inCorso = id; }
-    void FermaSuono() override { ++fermate; inCorso = 0; }
+    void SuonaRisorsa(int id) override
+    {
+        suonati.append(id);
+        inCorso = id;
+    }
+    void FermaSuono() override
+    {
+        ++fermate;
+        inCorso = 0;
+    }
 
     QList<int> suonati;
     int fermate = 0;

@@ -139,10 +139,7 @@ bool Collegamento::correnteConnesso() const
     return m_stato.IndiceSock > 0 && m_winsock.State(m_stato.IndiceSock) == Winsock::StatoConnesso;
 }
 
-void Collegamento::invia(const QByteArray &messaggio)
-{
-    m_winsock.SendData(m_stato.IndiceSock, messaggio);
-}
+void Collegamento::invia(const QByteArray &messaggio) { m_winsock.SendData(m_stato.IndiceSock, messaggio); }
 
 // ---- Incoming calls ------------------------------------------------------------------------------
 

@@ -85,16 +85,16 @@ public:
     static constexpr int UltimoElemento = 32767;
 
 signals:
-    void partitaIniziata();               // board on, player labels
-    void chiamataInArrivo();              // ask the user (no automatic answer)
-    void chiamataRitirata();              // close the incoming-call dialog if open
-    void rifiutato();                     // the callee refused
-    void collegamentoChiuso();            // link-closed notice; notiziaChiusa() when dismissed
+    void partitaIniziata();    // board on, player labels
+    void chiamataInArrivo();   // ask the user (no automatic answer)
+    void chiamataRitirata();   // close the incoming-call dialog if open
+    void rifiutato();          // the callee refused
+    void collegamentoChiuso(); // link-closed notice; notiziaChiusa() when dismissed
     // Waiting for calls failed: the system's reason, and whether the port needs privileges.
     void ascoltoFallito(const QString &motivo, bool negato);
     // Element 0 started or stopped listening (on that port).
     void ascoltoCambiato(bool inAscolto, quint16 porta);
-    void chat(const QString &riga);       // a chat line, or a later piece of one cut by TCP
+    void chat(const QString &riga); // a chat line, or a later piece of one cut by TCP
     void infoAvversario(const SchedaAvversario &scheda);
 
 public slots:

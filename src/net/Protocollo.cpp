@@ -154,10 +154,7 @@ int valoreNumerico(const QByteArray &testo)
 
 // ---- Handshake texts ---------------------------------------------------------------------------
 
-QByteArray saluto(const QString &nomignolo)
-{
-    return conFineRiga(QByteArray("z4") + Handshake + byte(nomignolo));
-}
+QByteArray saluto(const QString &nomignolo) { return conFineRiga(QByteArray("z4") + Handshake + byte(nomignolo)); }
 
 QByteArray ritiro() { return conFineRiga(QByteArray("z4") + Handshake + ' '); }
 
@@ -191,8 +188,7 @@ QByteArray txt(const QString &nomignolo, const QString &testo)
 
 QByteArray inf() { return messaggio("inf", QByteArray()); }
 
-QByteArray ina(const QString &nome, const QString &eta, const QString &email,
-               const QString &descrizione)
+QByteArray ina(const QString &nome, const QString &eta, const QString &email, const QString &descrizione)
 {
     QByteArray p = byte(nome);
     p += Separatore + byte(eta);
@@ -243,8 +239,7 @@ LetturaWin leggiWin(const QByteArray &payload)
     r.cella = valoreNumerico(x < 0 ? payload : payload.left(x)) - 1;
     for (int k = 0; k < 4 && x >= 0; ++k) {
         const qsizetype dopo = payload.indexOf('x', x + 1);
-        r.linea[static_cast<size_t>(k)] =
-            valoreNumerico(payload.mid(x + 1, dopo < 0 ? -1 : dopo - x - 1));
+        r.linea[static_cast<size_t>(k)] = valoreNumerico(payload.mid(x + 1, dopo < 0 ? -1 : dopo - x - 1));
         x = dopo;
     }
     if (x >= 0) {

@@ -42,21 +42,20 @@ int valoreNumerico(const QByteArray &testo);
 
 // ---- Handshake texts (no NUL) -----------------------------------------------------------------
 
-QByteArray saluto(const QString &nomignolo); // greeting:   "z4" 0B nickname CR LF
-QByteArray ritiro();                         // withdrawal: "z4" 0B " " CR LF
-QByteArray accetta(const QString &nomignolo);// accept:     nickname CR LF
-QByteArray rifiuta();                        // refuse:     " " CR LF
+QByteArray saluto(const QString &nomignolo);  // greeting:   "z4" 0B nickname CR LF
+QByteArray ritiro();                          // withdrawal: "z4" 0B " " CR LF
+QByteArray accetta(const QString &nomignolo); // accept:     nickname CR LF
+QByteArray rifiuta();                         // refuse:     " " CR LF
 
 // ---- In-game messages: NUL, three-letter head, payload ------------------------------------------
 
-QByteArray bal(int cella);                                  // cella 0-based; travels as cella + 1
+QByteArray bal(int cella); // cella 0-based; travels as cella + 1
 QByteArray win(int cella, const std::array<qint16, 4> &linea, int secondi);
 QByteArray par(int secondi);
 QByteArray cnt();
 QByteArray txt(const QString &nomignolo, const QString &testo); // NUL "txt" CR LF "<" nick "> " text
 QByteArray inf();
-QByteArray ina(const QString &nome, const QString &eta, const QString &email,
-               const QString &descrizione);
+QByteArray ina(const QString &nome, const QString &eta, const QString &email, const QString &descrizione);
 
 // ---- Readers: handshake -------------------------------------------------------------------------
 
@@ -92,10 +91,10 @@ int leggiPar(const QByteArray &payload);
 
 // "win": " 48x 45x 46x 47x 48x 75".
 struct LetturaWin {
-    int cella = -1;                     // numeric value before the first "x", minus 1
+    int cella = -1;                       // numeric value before the first "x", minus 1
     std::array<int, 4> linea{0, 0, 0, 0}; // numbers after the 1st..4th "x" (0 when missing)
-    QString secondi;                    // text after the 5th "x", unchanged (leading blank kept)
-    bool completo = false;              // all five "x" were there
+    QString secondi;                      // text after the 5th "x", unchanged (leading blank kept)
+    bool completo = false;                // all five "x" were there
 };
 LetturaWin leggiWin(const QByteArray &payload);
 

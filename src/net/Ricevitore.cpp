@@ -8,10 +8,7 @@ constexpr char Nul = '\0';
 constexpr int StatoHandshake = 1;
 constexpr int StatoGioco = 2;
 
-bool prefissoDi(QByteArrayView parte, const char *testa)
-{
-    return QByteArrayView(testa).startsWith(parte);
-}
+bool prefissoDi(QByteArrayView parte, const char *testa) { return QByteArrayView(testa).startsWith(parte); }
 
 // The heads of the messages the game acts on ("txt" and "ina" are read apart); a message with
 // any other head is ignored.
@@ -184,7 +181,7 @@ std::optional<Ricevitore::Messaggio> Ricevitore::prossimoGioco()
             QByteArrayView(m_buf).sliced(m_pos + 1, std::min<qsizetype>(3, m_buf.size() - m_pos - 1));
         const bool testaSenzaNul = !testa.contains(Nul);
         if (testaSenzaNul && testa.size() < 3 && (prefissoDi(testa, "txt") || prefissoDi(testa, "ina")))
-            return attendi(); // "\0tx": could still become a "txt" or an "ina"
+            return attendi();              // "\0tx": could still become a "txt" or an "ina"
         const qsizetype corpo = m_pos + 4; // first byte after the head
 
         if (testaSenzaNul && testa == "txt") {

@@ -7,7 +7,9 @@
 #include <QTimer>
 
 Winsock::Winsock(quint16 portaAscolto, QObject *parent)
-    : QObject(parent), m_server(new QTcpServer(this)), m_portaAscolto(portaAscolto)
+    : QObject(parent)
+    , m_server(new QTcpServer(this))
+    , m_portaAscolto(portaAscolto)
 {
     connect(m_server, &QTcpServer::newConnection, this, &Winsock::nuoveRichieste);
 }
@@ -50,10 +52,7 @@ void Winsock::Load(int indice)
     m_elementi.emplace(indice, Elemento{});
 }
 
-bool Winsock::esiste(int indice) const
-{
-    return indice == 0 || elemento(indice) != nullptr;
-}
+bool Winsock::esiste(int indice) const { return indice == 0 || elemento(indice) != nullptr; }
 
 quint16 Winsock::LocalPort(int indice) const
 {

@@ -29,13 +29,20 @@ struct AvahiTimeout {
 };
 
 struct OperazioniCiclo {
-    static AvahiWatch *nuovaGuardia(const AvahiPoll *api, int fd, AvahiWatchEvent eventi,
-                                    AvahiWatchCallback callback, void *userdata)
+    static AvahiWatch *nuovaGuardia(const AvahiPoll *api, int fd, AvahiWatchEvent eventi, AvahiWatchCallback callback,
+                                    void *userdata)
     {
         auto *ciclo = static_cast<CicloAvahi *>(api->userdata);
-        auto *w = new AvahiWatch{ciclo, fd, eventi, AvahiWatchEvent(0), callback, userdata,
+        auto *w = new AvahiWatch{ciclo,
+                                 fd,
+                                 eventi,
+                                 AvahiWatchEvent(0),
+                                 callback,
+                                 userdata,
                                  new QSocketNotifier(fd, QSocketNotifier::Read),
-                                 new QSocketNotifier(fd, QSocketNotifier::Write), false, false};
+                                 new QSocketNotifier(fd, QSocketNotifier::Write),
+                                 false,
+                                 false};
         for (QSocketNotifier *n : {w->lettura, w->scrittura})
             QObject::connect(n, &QSocketNotifier::activated, n, [w] { scatta(w); });
         aggiornaGuardia(w, eventi);
@@ -88,8 +95,8 @@ struct OperazioniCiclo {
         }
     }
 
-    static AvahiTimeout *nuovaScadenza(const AvahiPoll *api, const struct timeval *tv,
-                                       AvahiTimeoutCallback callback, void *userdata)
+    static AvahiTimeout *nuovaScadenza(const AvahiPoll *api, const struct timeval *tv, AvahiTimeoutCallback callback,
+                                       void *userdata)
     {
         auto *ciclo = static_cast<CicloAvahi *>(api->userdata);
         auto *t = new AvahiTimeout{ciclo, new QTimer, callback, userdata, false, false};

@@ -11,7 +11,7 @@ struct Giocatore {
     QString host;      // host name, e.g. "casa.local"
     QString indirizzo; // IPv4 or IPv6 address as text ("fe80::1%eth0" for a link-local one)
     quint16 porta = 0;
-    QString lingua;    // from the TXT record, empty when absent
-    int versione = 0;  // protocol version from the TXT record, 0 when absent or unreadable
-    QDateTime visto;   // when last seen (UTC)
+    QString lingua;   // from the TXT record, empty when absent
+    int versione = 0; // protocol version from the TXT record, 0 when absent or unreadable
+    QDateTime visto;  // when last seen (UTC)
 };

@@ -2,11 +2,11 @@
 
 #include "Scoperta.h"
 
+#include <algorithm>
 #include <avahi-client/client.h>
 #include <avahi-client/lookup.h>
 #include <avahi-common/error.h>
 #include <net/if.h>
-#include <algorithm>
 
 namespace {
 
@@ -24,8 +24,8 @@ QString testoIndirizzo(const AvahiAddress *a, AvahiIfIndex interfaccia)
     if (!a || !avahi_address_snprint(testo, sizeof testo, a))
         return {};
     QString t = QString::fromLatin1(testo);
-    const bool locale = a->proto == AVAHI_PROTO_INET6 && a->data.ipv6.address[0] == 0xfe
-                        && (a->data.ipv6.address[1] & 0xc0) == 0x80;
+    const bool locale =
+        a->proto == AVAHI_PROTO_INET6 && a->data.ipv6.address[0] == 0xfe && (a->data.ipv6.address[1] & 0xc0) == 0x80;
     char nomeInterfaccia[IF_NAMESIZE] = {};
     if (locale && interfaccia > 0 && if_indextoname(unsigned(interfaccia), nomeInterfaccia))
         t += QLatin1Char('%') + QString::fromLatin1(nomeInterfaccia);
@@ -63,21 +63,20 @@ struct ChiamateRicerca {
                 r->rimosso({interfaccia, protocollo}, nome, dominio);
             break;
         case AVAHI_BROWSER_FAILURE:
-            qCInfo(lcScoperta).noquote()
-                << "Browsing the local network failed:" << avahi_strerror(avahi_client_errno(r->m_client));
+            qCInfo(lcScoperta).noquote() << "Browsing the local network failed:"
+                                         << avahi_strerror(avahi_client_errno(r->m_client));
             // Not from inside the browser's own callback.
             QMetaObject::invokeMethod(r, &Ricerca::ferma, Qt::QueuedConnection);
             break;
         case AVAHI_BROWSER_CACHE_EXHAUSTED:
-        case AVAHI_BROWSER_ALL_FOR_NOW:
-            break;
+        case AVAHI_BROWSER_ALL_FOR_NOW: break;
         }
     }
 
     static void suRisolto(AvahiServiceResolver *risolutore, AvahiIfIndex interfaccia, AvahiProtocol,
-                          AvahiResolverEvent evento, const char *nome, const char *, const char *,
-                          const char *host, const AvahiAddress *indirizzo, uint16_t porta,
-                          AvahiStringList *txt, AvahiLookupResultFlags, void *dati)
+                          AvahiResolverEvent evento, const char *nome, const char *, const char *, const char *host,
+                          const AvahiAddress *indirizzo, uint16_t porta, AvahiStringList *txt, AvahiLookupResultFlags,
+                          void *dati)
     {
         auto *r = static_cast<Ricerca *>(dati);
         Ricerca::Servizio *s = r->servizioDi(risolutore);
@@ -108,7 +107,8 @@ struct ChiamateRicerca {
     }
 };
 
-Ricerca::Ricerca(QObject *parent) : QObject(parent)
+Ricerca::Ricerca(QObject *parent)
+    : QObject(parent)
 {
     m_avviso.setSingleShot(true);
     m_avviso.setInterval(0);
@@ -125,10 +125,11 @@ void Ricerca::avvia(AvahiClient *client)
     if (m_browser || !client)
         return;
     m_client = client;
-    m_browser = avahi_service_browser_new(client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, Scoperta::TipoServizio,
-                                          nullptr, AvahiLookupFlags(0), &ChiamateRicerca::suEvento, this);
+    m_browser = avahi_service_browser_new(client, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, Scoperta::TipoServizio, nullptr,
+                                          AvahiLookupFlags(0), &ChiamateRicerca::suEvento, this);
     if (!m_browser) {
-        qCInfo(lcScoperta).noquote() << "Cannot browse the local network:" << avahi_strerror(avahi_client_errno(client));
+        qCInfo(lcScoperta).noquote() << "Cannot browse the local network:"
+                                     << avahi_strerror(avahi_client_errno(client));
         m_client = nullptr;
     }
 }
@@ -167,7 +168,8 @@ QList<Giocatore> Ricerca::giocatori() const
 QString Ricerca::testoSicuro(QByteArrayView testo, int massimo)
 {
     // Four bytes are enough for any character, so the rest is never decoded.
-    const QString grezzo = QString::fromUtf8(testo.first(std::min<qsizetype>(testo.size(), 4 * qsizetype(massimo) + 4)));
+    const QString grezzo =
+        QString::fromUtf8(testo.first(std::min<qsizetype>(testo.size(), 4 * qsizetype(massimo) + 4)));
     QString t;
     for (uint c : grezzo.toUcs4()) {
         switch (QChar::category(c)) {
@@ -175,11 +177,8 @@ QString Ricerca::testoSicuro(QByteArrayView testo, int massimo)
         case QChar::Other_Format:
         case QChar::Other_Surrogate:
         case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
-            c = ' ';
-            break;
-        default:
-            break;
+        case QChar::Separator_Paragraph: c = ' '; break;
+        default: break;
         }
         if (QChar::requiresSurrogates(c)) {
             t.append(QChar(QChar::highSurrogate(c)));

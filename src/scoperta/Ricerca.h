@@ -28,7 +28,7 @@ class Ricerca : public QObject {
 public:
     static constexpr int MassimoGiocatori = 64;
     static constexpr int MassimoRisolutori = 4;
-    static constexpr int MassimeIstanze = 8; // interface × protocol pairs kept per service
+    static constexpr int MassimeIstanze = 8;         // interface × protocol pairs kept per service
     static constexpr int MassimaLunghezzaTesto = 63; // characters of a name or host name
     static constexpr int MassimaLunghezzaLingua = 8;
     static constexpr int CalmaMs = 300;

@@ -3,12 +3,12 @@
 #include "CicloAvahi.h"
 #include "Ricerca.h"
 
+#include <algorithm>
 #include <avahi-client/client.h>
 #include <avahi-client/publish.h>
 #include <avahi-common/alternative.h>
 #include <avahi-common/error.h>
 #include <avahi-common/malloc.h>
-#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcScoperta, "zelto4.scoperta", QtInfoMsg)
 
@@ -55,9 +55,7 @@ struct ChiamateScoperta {
             // The host name is being (re)registered: records go and are added again once running.
             s->togliAnnuncio();
             break;
-        case AVAHI_CLIENT_CONNECTING:
-            s->perdita("the Avahi daemon is not running");
-            break;
+        case AVAHI_CLIENT_CONNECTING: s->perdita("the Avahi daemon is not running"); break;
         case AVAHI_CLIENT_FAILURE:
             s->perdita(avahi_strerror(avahi_client_errno(c)));
             // Everything of this client is dead; it is freed and made anew outside its callback.
@@ -73,27 +71,25 @@ struct ChiamateScoperta {
         if (g != s->m_gruppo)
             return;
         switch (stato) {
-        case AVAHI_ENTRY_GROUP_ESTABLISHED:
-            s->impostaNome(QString::fromUtf8(s->m_nome));
-            break;
+        case AVAHI_ENTRY_GROUP_ESTABLISHED: s->impostaNome(QString::fromUtf8(s->m_nome)); break;
         case AVAHI_ENTRY_GROUP_COLLISION:
             s->rinomina();
             s->togliAnnuncio();
             s->pubblica();
             break;
         case AVAHI_ENTRY_GROUP_FAILURE:
-            qCWarning(lcScoperta).noquote()
-                << "Announcing on the local network failed:"
-                << avahi_strerror(avahi_client_errno(avahi_entry_group_get_client(g)));
+            qCWarning(lcScoperta).noquote() << "Announcing on the local network failed:"
+                                            << avahi_strerror(avahi_client_errno(avahi_entry_group_get_client(g)));
             break;
         case AVAHI_ENTRY_GROUP_UNCOMMITED:
-        case AVAHI_ENTRY_GROUP_REGISTERING:
-            break;
+        case AVAHI_ENTRY_GROUP_REGISTERING: break;
         }
     }
 };
 
-Scoperta::Scoperta(QObject *parent) : QObject(parent), m_ricerca(new Ricerca(this))
+Scoperta::Scoperta(QObject *parent)
+    : QObject(parent)
+    , m_ricerca(new Ricerca(this))
 {
     connect(m_ricerca, &Ricerca::cambiati, this, &Scoperta::giocatoriCambiati);
     m_riprova.setSingleShot(true);
@@ -117,7 +113,8 @@ void Scoperta::avvia()
 void Scoperta::collega()
 {
     int errore = 0;
-    AvahiClient *c = avahi_client_new(m_ciclo->poll(), AVAHI_CLIENT_NO_FAIL, &ChiamateScoperta::suClient, this, &errore);
+    AvahiClient *c =
+        avahi_client_new(m_ciclo->poll(), AVAHI_CLIENT_NO_FAIL, &ChiamateScoperta::suClient, this, &errore);
     m_client = c;
     if (c)
         return;
@@ -147,10 +144,7 @@ void Scoperta::chiudiClient()
     m_client = nullptr;
 }
 
-bool Scoperta::inFunzione() const
-{
-    return m_client && avahi_client_get_state(m_client) == AVAHI_CLIENT_S_RUNNING;
-}
+bool Scoperta::inFunzione() const { return m_client && avahi_client_get_state(m_client) == AVAHI_CLIENT_S_RUNNING; }
 
 void Scoperta::annuncia(const QString &nomignolo, quint16 porta, const QString &lingua)
 {
@@ -203,9 +197,9 @@ void Scoperta::pubblica()
     int esito = AVAHI_ERR_COLLISION;
     // A clash with a name already held through this same daemon is told at once.
     for (int i = 0; esito == AVAHI_ERR_COLLISION && i < MassimiTentativi; ++i) {
-        esito = avahi_entry_group_add_service_strlst(m_gruppo, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC,
-                                                     AvahiPublishFlags(0), m_nome.constData(), TipoServizio,
-                                                     nullptr, nullptr, m_porta, txt);
+        esito =
+            avahi_entry_group_add_service_strlst(m_gruppo, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, AvahiPublishFlags(0),
+                                                 m_nome.constData(), TipoServizio, nullptr, nullptr, m_porta, txt);
         if (esito == AVAHI_ERR_COLLISION)
             rinomina();
     }
@@ -244,7 +238,8 @@ void Scoperta::impostaNome(const QString &nome)
     if (nome == m_nomeAnnunciato)
         return;
     m_nomeAnnunciato = nome;
-    QMetaObject::invokeMethod(this, [this, nome] { emit annuncioCambiato(nome); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, nome] { emit annuncioCambiato(nome); }, Qt::QueuedConnection);
 }
 
 void Scoperta::impostaCollegata(bool collegata)
@@ -252,7 +247,8 @@ void Scoperta::impostaCollegata(bool collegata)
     if (collegata == m_collegata)
         return;
     m_collegata = collegata;
-    QMetaObject::invokeMethod(this, [this, collegata] { emit collegataCambiata(collegata); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, collegata] { emit collegataCambiata(collegata); }, Qt::QueuedConnection);
 }
 
 void Scoperta::collegamentoRiuscito()
@@ -271,6 +267,8 @@ void Scoperta::perdita(const char *motivo)
     if (m_perso)
         return;
     m_perso = true;
-    qCInfo(lcScoperta, "No players on the local network for now (%s); the game works as before "
-                       "and looks again when the Avahi daemon is back", motivo);
+    qCInfo(lcScoperta,
+           "No players on the local network for now (%s); the game works as before "
+           "and looks again when the Avahi daemon is back",
+           motivo);
 }

@@ -59,7 +59,7 @@ void Centralino::partitaIniziata()
     m_parti.finestra.MostraTavola(true);
     const bool chiamante = m_parti.stato.Chiamante;
     m_parti.vista.setGiocatori(chiamante ? m_parti.stato.Nomignolo : m_parti.stato.NomeAvv,
-                          chiamante ? m_parti.stato.NomeAvv : m_parti.stato.Nomignolo);
+                               chiamante ? m_parti.stato.NomeAvv : m_parti.stato.Nomignolo);
 }
 
 void Centralino::collegamentoChiuso()

@@ -19,8 +19,8 @@ struct StatoCondiviso;
 class Chat : public QObject {
     Q_OBJECT
 public:
-    static constexpr int Tetto = 10000;   // past this length the transcript is cut...
-    static constexpr int Resto = 9900;    // ...to its last characters
+    static constexpr int Tetto = 10000; // past this length the transcript is cut...
+    static constexpr int Resto = 9900;  // ...to its last characters
     static inline const QString NonCollegato = QStringLiteral("\r\n* Non sei collegato a nessuno");
     // Where the strip lies in the main window's client area (twips), below the board area.
     static constexpr int AltoStriscia = 5055;
@@ -66,8 +66,8 @@ private:
     Collegamento &m_collegamento;
     QAction *m_voce;
     QWidget *m_finestra;
-    frmChat *m_frmChat = nullptr; // lives as long as the main window
-    QPlainTextEdit *m_txtChat = nullptr;      // the strip's transcript
-    QLineEdit *m_txtChatInput = nullptr;      // the strip's input line
+    frmChat *m_frmChat = nullptr;        // lives as long as the main window
+    QPlainTextEdit *m_txtChat = nullptr; // the strip's transcript
+    QLineEdit *m_txtChatInput = nullptr; // the strip's input line
     bool m_aggiornamentoInSospeso = false;
 };

@@ -58,7 +58,8 @@ void ElencoGiocatori::aggiorna()
     m_modello.clear();
     const int massimo = m_indirizzo->maxLength();
     for (const Giocatore &g : m_scoperta.giocatori()) {
-        auto *voce = new QStandardItem(g.host.isEmpty() ? g.nomignolo : g.nomignolo + QStringLiteral(" \u2014 ") + g.host);
+        auto *voce =
+            new QStandardItem(g.host.isEmpty() ? g.nomignolo : g.nomignolo + QStringLiteral(" \u2014 ") + g.host);
         // An address the box cannot hold whole (a long IPv6 one) would be cut: the host name then.
         voce->setData(g.indirizzo.size() <= massimo ? g.indirizzo : g.host.left(massimo), RuoloIndirizzo);
         voce->setEditable(false);

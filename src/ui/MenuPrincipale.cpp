@@ -100,9 +100,8 @@ void StartWin::collegaMenu()
             [this] { m_registro.apriModale(new frmRisultati(m_stato, this)); });
     connect(mnuVisualizzaUltima, &QAction::triggered, this, [this] { m_partita.UltimaMossa(); });
     connect(mnuVisualizzaInfoAvv, &QAction::triggered, this, [this] { m_collegamento.chiediScheda(); });
-    connect(mnuVisualizzaIP, &QAction::triggered, this, [this] {
-        m_registro.apriModale(new frmIndirizzo(m_stato, m_collegamento.indirizzoProprio(), this));
-    });
+    connect(mnuVisualizzaIP, &QAction::triggered, this,
+            [this] { m_registro.apriModale(new frmIndirizzo(m_stato, m_collegamento.indirizzoProprio(), this)); });
     connect(mnuGuidaGuida, &QAction::triggered, this, [this] {
         if (auto *guida = m_registro.aperta<frmGuida>()) {
             guida->raise();

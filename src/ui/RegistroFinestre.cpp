@@ -33,23 +33,19 @@ void RegistroFinestre::chiudi(Elenco elenco)
 {
     switch (elenco) {
     case Elenco::ChiamataInArrivo:
-        chiudiTipi({&frmImpostazioni::staticMetaObject, &frmInfo::staticMetaObject,
-                    &frmInfoPersonali::staticMetaObject, &frmIP::staticMetaObject,
-                    &frmIndirizzo::staticMetaObject, &frmLink::staticMetaObject,
+        chiudiTipi({&frmImpostazioni::staticMetaObject, &frmInfo::staticMetaObject, &frmInfoPersonali::staticMetaObject,
+                    &frmIP::staticMetaObject, &frmIndirizzo::staticMetaObject, &frmLink::staticMetaObject,
                     &frmNuova::staticMetaObject, &frmRisultati::staticMetaObject});
         return;
     case Elenco::CollegamentoChiuso:
-        chiudiTipi({&frmChiudiPartita::staticMetaObject, &frmImpostazioni::staticMetaObject,
-                    &frmInfo::staticMetaObject, &frmInfoPersonali::staticMetaObject,
-                    &frmIP::staticMetaObject, &frmIndirizzo::staticMetaObject,
+        chiudiTipi({&frmChiudiPartita::staticMetaObject, &frmImpostazioni::staticMetaObject, &frmInfo::staticMetaObject,
+                    &frmInfoPersonali::staticMetaObject, &frmIP::staticMetaObject, &frmIndirizzo::staticMetaObject,
                     &frmNuova::staticMetaObject, &frmRisultati::staticMetaObject});
         return;
     case Elenco::SchedaAvversario:
-        chiudiTipi({&frmChiudiPartita::staticMetaObject, &frmImpostazioni::staticMetaObject,
-                    &frmInfo::staticMetaObject, &frmInfoPersonali::staticMetaObject,
-                    &frmIP::staticMetaObject, &frmIndirizzo::staticMetaObject,
-                    &frmLink::staticMetaObject, &frmNuova::staticMetaObject,
-                    &frmRisultati::staticMetaObject});
+        chiudiTipi({&frmChiudiPartita::staticMetaObject, &frmImpostazioni::staticMetaObject, &frmInfo::staticMetaObject,
+                    &frmInfoPersonali::staticMetaObject, &frmIP::staticMetaObject, &frmIndirizzo::staticMetaObject,
+                    &frmLink::staticMetaObject, &frmNuova::staticMetaObject, &frmRisultati::staticMetaObject});
         return;
     }
 }

@@ -30,14 +30,14 @@ public:
     // Close-down: every window, newest first.
     void chiudiTutte();
 
-    template <class T> T *aperta() const
+    template<class T> T *aperta() const
     {
         for (const auto &f : m_finestre)
             if (auto *t = qobject_cast<T *>(f.data()))
                 return t;
         return nullptr;
     }
-    template <class T> void chiudiSeAperta()
+    template<class T> void chiudiSeAperta()
     {
         if (auto *t = aperta<T>())
             t->close();

@@ -27,8 +27,9 @@ constexpr int Cornice = 660;
 
 StartWin::StartWin(StatoCondiviso &stato, Impostazioni &impostazioni, Partita &partita, Collegamento &collegamento,
                    Pezzi &pezzi, Suoni &suoni, Scoperta *scoperta, QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QMainWindow(parent,
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                      | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_stato(stato)
     , m_impostazioni(impostazioni)
     , m_partita(partita)

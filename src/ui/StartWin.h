@@ -24,7 +24,7 @@ struct StatoCondiviso;
 class StartWin : public QMainWindow {
     Q_OBJECT
 public:
-    static constexpr int AltezzaTavola = 5715;   // outer heights, twips
+    static constexpr int AltezzaTavola = 5715; // outer heights, twips
     static constexpr int AltezzaConChat = 7110;
 
     // scoperta: finding players on the local network for the call dialog; null: none.
@@ -44,7 +44,7 @@ public:
     RegistroFinestre &registro() { return m_registro; }
     // Windows opened from here are recorded so close-down can close them newest first.
     void registra(QWidget *finestra) { m_registro.registra(finestra); }
-    template <class T> T *aperta() const { return m_registro.aperta<T>(); }
+    template<class T> T *aperta() const { return m_registro.aperta<T>(); }
     Chat *conversazione() const { return m_chat; }
     frmChat *chat() const;
 

@@ -121,8 +121,8 @@ void VistaTavola::creaColonnaDestra()
     m_cmdContinua->setFont(Aspetto::sansSerif(9.75));
     connect(m_cmdContinua, &QAbstractButton::clicked, this, [this] { m_partita.premiContinua(); });
 
-    for (QWidget *w : std::initializer_list<QWidget *>{m_lblRound, m_lblNumPartita, m_lblTempo, m_picture1,
-                                                       m_picture2, m_cmdContinua})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_lblRound, m_lblNumPartita, m_lblTempo, m_picture1, m_picture2,
+                                                       m_cmdContinua})
         w->hide();
 }
 
@@ -243,7 +243,7 @@ void VistaTavola::nominaCella(int cella)
                              c.propria ? m_stato.Nomignolo : m_stato.NomeAvv);
     }
     m_img[static_cast<size_t>(cella)]->setAccessibleName(Testi::proprio(Proprio::RigaColonna, l)
-                                    .arg(cella / Tavola::Colonne + 1)
-                                    .arg(cella % Tavola::Colonne + 1)
-                                    .arg(contenuto));
+                                                             .arg(cella / Tavola::Colonne + 1)
+                                                             .arg(cella % Tavola::Colonne + 1)
+                                                             .arg(contenuto));
 }

@@ -41,10 +41,7 @@ void frmChat::closeEvent(QCloseEvent *evento)
     emit nascosta();
 }
 
-void frmChat::reject()
-{
-    close();
-}
+void frmChat::reject() { close(); }
 
 bool frmChat::eventFilter(QObject *oggetto, QEvent *evento)
 {

@@ -23,10 +23,14 @@ struct Pezzo {
 constexpr bool Riga = true;
 
 const Pezzo introIt[] = {
-    {"Il famoso gioco da tavolo nella versione informatica che consente di partecipare a sfide via Internet o tramite rete locale. "},
-    {"E' semplice da imparare ma da giocare con astuzia facendo il possibile per non rimanere scoperti dall'avversario e per realizzare il quattro verticale, orizzontale o diagonale."},
-    {"Potete portare questo gioco ovunque perché non richiede nessuna licenza per l'utilizzo ed e' completamente gratuito."},
-    {"Se il gioco ti piace puoi aiutare il gruppo Zelto 4 a migliorarlo con un contributo volontario, piccolo o grande che sia."},
+    {"Il famoso gioco da tavolo nella versione informatica che consente di partecipare a sfide via Internet o tramite "
+     "rete locale. "},
+    {"E' semplice da imparare ma da giocare con astuzia facendo il possibile per non rimanere scoperti dall'avversario "
+     "e per realizzare il quattro verticale, orizzontale o diagonale."},
+    {"Potete portare questo gioco ovunque perché non richiede nessuna licenza per l'utilizzo ed e' completamente "
+     "gratuito."},
+    {"Se il gioco ti piace puoi aiutare il gruppo Zelto 4 a migliorarlo con un contributo volontario, piccolo o grande "
+     "che sia."},
     {"I versamenti vanno sul conto postale del gruppo Zelto 4 indicato nella pagina del progetto."},
     {"Chi paga presso un ufficio postale scriva nella causale \"Zelto 4\" e il proprio nickname."},
     {"Prezzo indicativo del gioco: 5 euro."},
@@ -49,23 +53,28 @@ const Pezzo introEn[] = {
 };
 
 const Pezzo datiIt[] = {
-    {"Per poter giocare è indispensabile riempire la scheda dei dati personali almeno con il proprio nickname, questi dati servono per far conoscere la tua identità all'avversario e cosa hai interesse di far conoscere.", Riga},
+    {"Per poter giocare è indispensabile riempire la scheda dei dati personali almeno con il proprio nickname, questi "
+     "dati servono per far conoscere la tua identità all'avversario e cosa hai interesse di far conoscere.",
+     Riga},
     {"Si può arrivare alla scheda dal menù 'Impostazioni' sulla voce 'Dati personali'."},
     {"Seguono i campi disponibili sul modulo:"},
     {"Nome reale", Riga},
     {"Il tuo nome e/o cognome se non hai problemi a farlo conoscere."},
     {"Nickname", Riga},
-    {"L 'alias che vuoi utilizzare durante il gioco, uno pseudonimo composto da caratteri alfanumerici con un limite di 11 caratteri."},
+    {"L 'alias che vuoi utilizzare durante il gioco, uno pseudonimo composto da caratteri alfanumerici con un limite "
+     "di 11 caratteri."},
     {"Età", Riga},
     {"Il numero dei tuoi anni."},
     {"Posta elettronica", Riga},
     {"La tua casella di posta elettronica, utile in caso il tuo avversario non voglia perdere i contatti con te."},
     {"Altro...", Riga},
-    {"In questa casella puoi inserire tutto quello che vuoi che riguarda te, per esempio che cosa studi, che lavoro fai, quali sono i tuoi hobbies..."},
+    {"In questa casella puoi inserire tutto quello che vuoi che riguarda te, per esempio che cosa studi, che lavoro "
+     "fai, quali sono i tuoi hobbies..."},
 };
 
 const Pezzo datiEn[] = {
-    {"If you fill out the form in menu Settings -> Personal Info, your opponent can know the informations you write in the fields."},
+    {"If you fill out the form in menu Settings -> Personal Info, your opponent can know the informations you write in "
+     "the fields."},
     {"The fields in the form are:"},
     {"Real Name", Riga},
     {"Your name and/or surname"},
@@ -86,14 +95,21 @@ const Pezzo configIt[] = {
     {"Puoi scegliere tra due tipi di interfaccia grafica, Finestra singola oppure Integrata", Riga},
     {"Questa finestra viene visualizzata quando attivi il chat durante la partita dal menù Visualizza -> Chat."},
     {"RETE - Attendi per chiamate", Riga},
-    {"Attivare nel caso vogliamo che il programma attenda per le richieste di gioco che possono arrivare tramite la rete. Se viene disattivata questa opzione, quando qualcuno prova a chiamarci non ci apparirà la finestra di richiesta gioco e all'altro utente scadrà la richiesta perché fuori tempo limite.", Riga},
-    {"Si può modificare lo stato di questa impostazione anche direttamente dalla voce che si trova sul menu con il nome Impostazioni -> Attendi chiamate ."},
+    {"Attivare nel caso vogliamo che il programma attenda per le richieste di gioco che possono arrivare tramite la "
+     "rete. Se viene disattivata questa opzione, quando qualcuno prova a chiamarci non ci apparirà la finestra di "
+     "richiesta gioco e all'altro utente scadrà la richiesta perché fuori tempo limite.",
+     Riga},
+    {"Si può modificare lo stato di questa impostazione anche direttamente dalla voce che si trova sul menu con il "
+     "nome Impostazioni -> Attendi chiamate ."},
     {"RETE - Risposta automatica", Riga},
-    {"In caso di indecisione lasciare questa opzione disattivata, serve nel qual caso ci sia bisogno che il programma prenda in automatico la comunicazione con il chiamante senza che venga aperta la finestra di richiesta di gioco."},
+    {"In caso di indecisione lasciare questa opzione disattivata, serve nel qual caso ci sia bisogno che il programma "
+     "prenda in automatico la comunicazione con il chiamante senza che venga aperta la finestra di richiesta di "
+     "gioco."},
     {"RETE - Suoneria", Riga},
     {"Attiva la suoneria per avvisare quando arriva una chiamata da parte di qualcuno."},
     {"LINGUA", Riga},
-    {"E' possibile scegliere tra italiano ed inglese, modificando questa opzione il programma verrà trasformato nella lingua scelta."},
+    {"E' possibile scegliere tra italiano ed inglese, modificando questa opzione il programma verrà trasformato nella "
+     "lingua scelta."},
     {"Suoni Attivati / Suoni Disattivati", Riga},
     {"Attiva o disattiva tutti i suoni del gioco, compresa la suoneria."},
 };
@@ -117,36 +133,46 @@ const Pezzo configEn[] = {
 };
 
 const Pezzo playIt[] = {
-    {"Per iniziare una partita è necessario conoscere l'indirizzo IP del proprio avversario, conoscerlo non è difficile, se incontriamo l'avversario su Internet basta semplicemente chiederglielo."},
-    {"Questo programma accetta sia l'indirizzo IP in formato mnemonico che in formato numerico, quindi non dovreste avere problemi ad ottenerlo"},
-    {"Una volta che conosci il suo indirizzo IP non devi far altro che cliccare sulla voce Nuovo gioco del menù File, immettere l'indirizzo IP all'interno dell'apposita casella e cliccare sul pulsante Partenza, da questo momento il gioco proverà a contattare l'altro utente e se ha il gioco Zelto 4 caricato la partita potrà avere inizio."},
-    {"Se vuoi essere te ad essere chiamato e quindi conoscere il tuo indirizzo per comunicarlo all'altro componente, lo puoi conoscere tramite la funzione implementata nel gioco a cui si accede dal menù Visualizza -> Indirizzo Internet"},
-    {"Dopo questa fase inizia il gioco vero e proprio e si attivano tutti i comandi nei menu che inizialmente erano disattivati perché non necessari. Per giocare quando è il tuo turno dovrai scegliere quale moneta far cadere come nel gioco da tavolo.", Riga},
+    {"Per iniziare una partita è necessario conoscere l'indirizzo IP del proprio avversario, conoscerlo non è "
+     "difficile, se incontriamo l'avversario su Internet basta semplicemente chiederglielo."},
+    {"Questo programma accetta sia l'indirizzo IP in formato mnemonico che in formato numerico, quindi non dovreste "
+     "avere problemi ad ottenerlo"},
+    {"Una volta che conosci il suo indirizzo IP non devi far altro che cliccare sulla voce Nuovo gioco del menù File, "
+     "immettere l'indirizzo IP all'interno dell'apposita casella e cliccare sul pulsante Partenza, da questo momento "
+     "il gioco proverà a contattare l'altro utente e se ha il gioco Zelto 4 caricato la partita potrà avere inizio."},
+    {"Se vuoi essere te ad essere chiamato e quindi conoscere il tuo indirizzo per comunicarlo all'altro componente, "
+     "lo puoi conoscere tramite la funzione implementata nel gioco a cui si accede dal menù Visualizza -> Indirizzo "
+     "Internet"},
+    {"Dopo questa fase inizia il gioco vero e proprio e si attivano tutti i comandi nei menu che inizialmente erano "
+     "disattivati perché non necessari. Per giocare quando è il tuo turno dovrai scegliere quale moneta far cadere "
+     "come nel gioco da tavolo.",
+     Riga},
     {"Tu ed il tuo sfidante potete continuare la sfida finché volete, senza limiti."},
     {"Se ti interessa puoi anche organizzare tornei con altri giocatori sparsi per la rete senza limitazioni."},
-    {"Per trovare altri giocatori ci sono molti metodi, anche se il mio consiglio è di sfruttare IRC per mettersi daccordo."},
+    {"Per trovare altri giocatori ci sono molti metodi, anche se il mio consiglio è di sfruttare IRC per mettersi "
+     "daccordo."},
 };
 
 const Pezzo playEn[] = {
-    {"To start a new game you need to know opponent IP address, this is not hard to know, simply ask he if you meet in some Internet chat."},
-    {"When you know his address you can start the game from menu File -> New game writing the address in the empty field and click on Start button."},
-    {"If you want someone calls you and then know your internet address, you can see this from menu View -> Internet address"},
+    {"To start a new game you need to know opponent IP address, this is not hard to know, simply ask he if you meet in "
+     "some Internet chat."},
+    {"When you know his address you can start the game from menu File -> New game writing the address in the empty "
+     "field and click on Start button."},
+    {"If you want someone calls you and then know your internet address, you can see this from menu View -> Internet "
+     "address"},
     {"After this, start the real play and many commands before disabled now are active and you can use this"},
-    {"You can organize play tournament on Internet with players on the planet without limitations and find new friends."},
+    {"You can organize play tournament on Internet with players on the planet without limitations and find new "
+     "friends."},
     {"For found new players there are many methods, I suggest to use IRC or WebChat for search they."},
 };
 
 std::span<const Pezzo> pezzi(frmGuida::Pagina pagina, bool italiano)
 {
     switch (pagina) {
-    case frmGuida::Dati:
-        return italiano ? std::span<const Pezzo>(datiIt) : std::span<const Pezzo>(datiEn);
-    case frmGuida::Config:
-        return italiano ? std::span<const Pezzo>(configIt) : std::span<const Pezzo>(configEn);
-    case frmGuida::Play:
-        return italiano ? std::span<const Pezzo>(playIt) : std::span<const Pezzo>(playEn);
-    case frmGuida::Intro:
-        break;
+    case frmGuida::Dati: return italiano ? std::span<const Pezzo>(datiIt) : std::span<const Pezzo>(datiEn);
+    case frmGuida::Config: return italiano ? std::span<const Pezzo>(configIt) : std::span<const Pezzo>(configEn);
+    case frmGuida::Play: return italiano ? std::span<const Pezzo>(playIt) : std::span<const Pezzo>(playEn);
+    case frmGuida::Intro: break;
     }
     return italiano ? std::span<const Pezzo>(introIt) : std::span<const Pezzo>(introEn);
 }
@@ -225,4 +251,3 @@ void frmGuida::mostraPagina(Pagina pagina)
     // The language is read now, so a page chosen after a change follows it.
     m_txtGuida->setPlainText(TestoPagina(pagina, m_stato.Linguaggio));
 }
-

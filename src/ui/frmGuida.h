@@ -18,7 +18,6 @@ public:
     // The whole text of a page with its CR LF separators, as the box receives it.
     static QString TestoPagina(Pagina pagina, int linguaggio);
 
-
 private:
     void mostraPagina(Pagina pagina);
 

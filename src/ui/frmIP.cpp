@@ -134,10 +134,7 @@ frmIP::frmIP(StatoCondiviso &stato, Collegamento &collegamento, QWidget *parent,
         parent->window()->activateWindow();
 }
 
-QString frmIP::testo(int id) const
-{
-    return TestoRisorsa(id, m_stato.Linguaggio);
-}
+QString frmIP::testo(int id) const { return TestoRisorsa(id, m_stato.Linguaggio); }
 
 void frmIP::SetStatus(const QString &testo)
 {
@@ -170,8 +167,7 @@ void frmIP::parti()
 {
     const QString indirizzo = txtIP->text();
     // Calling oneself would only ring here.
-    if (indirizzo.size() <= 3 || indirizzo == QLatin1String("127.0.0.1")
-        || indirizzo == QLatin1String("localhost"))
+    if (indirizzo.size() <= 3 || indirizzo == QLatin1String("127.0.0.1") || indirizzo == QLatin1String("localhost"))
         return;
     // A call that cannot be placed says so at once, not after the wait.
     if (!m_collegamento.chiama(indirizzo)) {
@@ -225,4 +221,3 @@ void frmIP::closeEvent(QCloseEvent *evento)
     chiusura();
     QDialog::closeEvent(evento);
 }
-

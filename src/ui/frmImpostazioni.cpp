@@ -16,8 +16,7 @@
 #include <QStyle>
 
 namespace {
-template <typename T>
-T *controllo(QWidget *padre, const char *nome, const QString &testo, const QRect &r)
+template<typename T> T *controllo(QWidget *padre, const char *nome, const QString &testo, const QRect &r)
 {
     auto *c = new T(testo, padre);
     c->setObjectName(QString::fromLatin1(nome));
@@ -36,20 +35,28 @@ frmImpostazioni::frmImpostazioni(StatoCondiviso &stato, Impostazioni &impostazio
 
     auto *image1 = controllo<QLabel>(this, "Image1", QString(), twRect(120, 120, 480, 480));
     image1->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(tw(480), tw(480)));
-    auto *lblTopic = controllo<QLabel>(this, "lblTopic", TestoRisorsa(Testi::Configurazione, m_lingua), twRect(720, 120, 4560, 480));
+    auto *lblTopic =
+        controllo<QLabel>(this, "lblTopic", TestoRisorsa(Testi::Configurazione, m_lingua), twRect(720, 120, 4560, 480));
     lblTopic->setTextFormat(Qt::PlainText);
     lblTopic->setFont(Aspetto::sansSerif(18, true));
 
     auto *frame1 = controllo<QGroupBox>(this, "Frame1", QStringLiteral("CHAT"), twRect(120, 720, 2400, 1260));
-    m_optSingola = controllo<QRadioButton>(frame1, "optSingola", TestoRisorsa(Testi::FinestraSingola, m_lingua), twRect(120, 330, 2160, 300));
-    m_optUnita = controllo<QRadioButton>(frame1, "optUnita", TestoRisorsa(Testi::FinestraUnita, m_lingua), twRect(120, 750, 2160, 300));
+    m_optSingola = controllo<QRadioButton>(frame1, "optSingola", TestoRisorsa(Testi::FinestraSingola, m_lingua),
+                                           twRect(120, 330, 2160, 300));
+    m_optUnita = controllo<QRadioButton>(frame1, "optUnita", TestoRisorsa(Testi::FinestraUnita, m_lingua),
+                                         twRect(120, 750, 2160, 300));
 
-    auto *frame2 = controllo<QGroupBox>(this, "Frame2", TestoRisorsa(Testi::Rete, m_lingua), twRect(2640, 720, 2640, 1260));
-    m_chkAttendi = controllo<QCheckBox>(frame2, "chkAttendi", TestoRisorsa(Testi::AttendiPerChiamate, m_lingua), twRect(120, 270, 2400, 285));
-    m_chkAccetta = controllo<QCheckBox>(frame2, "chkAccetta", TestoRisorsa(Testi::RispostaAutomatica, m_lingua), twRect(120, 600, 2400, 285));
-    m_chkSuoneria = controllo<QCheckBox>(frame2, "chkSuoneria", TestoRisorsa(Testi::Suoneria, m_lingua), twRect(120, 930, 2400, 285));
+    auto *frame2 =
+        controllo<QGroupBox>(this, "Frame2", TestoRisorsa(Testi::Rete, m_lingua), twRect(2640, 720, 2640, 1260));
+    m_chkAttendi = controllo<QCheckBox>(frame2, "chkAttendi", TestoRisorsa(Testi::AttendiPerChiamate, m_lingua),
+                                        twRect(120, 270, 2400, 285));
+    m_chkAccetta = controllo<QCheckBox>(frame2, "chkAccetta", TestoRisorsa(Testi::RispostaAutomatica, m_lingua),
+                                        twRect(120, 600, 2400, 285));
+    m_chkSuoneria = controllo<QCheckBox>(frame2, "chkSuoneria", TestoRisorsa(Testi::Suoneria, m_lingua),
+                                         twRect(120, 930, 2400, 285));
 
-    auto *lblLing = controllo<QLabel>(this, "lblLing", TestoRisorsa(Testi::Lingua, m_lingua), twRect(120, 2160, 1140, 255));
+    auto *lblLing =
+        controllo<QLabel>(this, "lblLing", TestoRisorsa(Testi::Lingua, m_lingua), twRect(120, 2160, 1140, 255));
     lblLing->setTextFormat(Qt::PlainText);
     lblLing->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_cmbLing = new QComboBox(this);
@@ -63,7 +70,8 @@ frmImpostazioni::frmImpostazioni(StatoCondiviso &stato, Impostazioni &impostazio
 
     auto *cmdOk = controllo<QPushButton>(this, "cmdOk", QStringLiteral("OK"), twRect(1380, 2760, 1200, 420));
     cmdOk->setDefault(true);
-    auto *cmdAnnulla = controllo<QPushButton>(this, "cmdAnnulla", TestoRisorsa(Testi::Annulla, m_lingua), twRect(2820, 2760, 1200, 420));
+    auto *cmdAnnulla = controllo<QPushButton>(this, "cmdAnnulla", TestoRisorsa(Testi::Annulla, m_lingua),
+                                              twRect(2820, 2760, 1200, 420));
     // Below every older control, which all keep their places: the dialog grew for it.
     m_chkAnnuncia = controllo<QCheckBox>(this, "chkAnnuncia", Testi::proprio(Testi::Proprio::Annuncia, m_lingua),
                                          twRect(120, 3330, 5160, 285));
@@ -119,4 +127,3 @@ void frmImpostazioni::ok()
     accept();
     emit confermato();
 }
-

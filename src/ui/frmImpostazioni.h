@@ -21,7 +21,6 @@ signals:
     // check mark and the chat layout are now to follow the shared state.
     void confermato();
 
-
 private:
     void ok();
     void didascaliaSuoni();

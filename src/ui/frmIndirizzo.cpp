@@ -11,7 +11,8 @@
 #include <QPushButton>
 
 frmIndirizzo::frmIndirizzo(const StatoCondiviso &stato, const QString &indirizzoLocale, QWidget *parent)
-    : DialogoFisso(parent, "frmIndirizzo", TestoRisorsa(Testi::IndirizzoIp, stato.Linguaggio), 3300, 1650, Bordo::Strumento)
+    : DialogoFisso(parent, "frmIndirizzo", TestoRisorsa(Testi::IndirizzoIp, stato.Linguaggio), 3300, 1650,
+                   Bordo::Strumento)
 {
     const int lingua = stato.Linguaggio;
 
@@ -42,4 +43,3 @@ frmIndirizzo::frmIndirizzo(const StatoCondiviso &stato, const QString &indirizzo
     command1->setFocus();
     connect(command1, &QPushButton::clicked, this, &QDialog::accept);
 }
-

@@ -10,8 +10,8 @@
 #include <QPushButton>
 
 frmInfo::frmInfo(const StatoCondiviso &stato, QWidget *parent)
-    : DialogoFisso(parent, "frmInfo", TestoRisorsa(Testi::InformazioniZelto, stato.Linguaggio), 5400, 2700, Bordo::Dialogo,
-                   Esc::Chiude)
+    : DialogoFisso(parent, "frmInfo", TestoRisorsa(Testi::InformazioniZelto, stato.Linguaggio), 5400, 2700,
+                   Bordo::Dialogo, Esc::Chiude)
 {
 
     auto *picIcon = Aspetto::etichetta(this, "picIcon", QString(), twRect(240, 240, 540, 540));
@@ -23,10 +23,11 @@ frmInfo::frmInfo(const StatoCondiviso &stato, QWidget *parent)
     lblTitle->setFont(Aspetto::sansSerif(18, true));
     Aspetto::etichetta(this, "lblVersion", QStringLiteral("Ver. 1.0"), twRect(1050, 720, 3000, 255));
 
-    auto *lblDescription = Aspetto::etichetta(this, "lblDescription", QStringLiteral("Il gruppo Zelto 4 - The Zelto 4 team"),
-                                     twRect(120, 1140, 5160, 255));
+    auto *lblDescription = Aspetto::etichetta(
+        this, "lblDescription", QStringLiteral("Il gruppo Zelto 4 - The Zelto 4 team"), twRect(120, 1140, 5160, 255));
     lblDescription->setAlignment(Qt::AlignCenter);
-    auto *label1 = Aspetto::etichetta(this, "Label1", QStringLiteral("team@zelto4.invalid"), twRect(120, 1440, 5160, 255));
+    auto *label1 =
+        Aspetto::etichetta(this, "Label1", QStringLiteral("team@zelto4.invalid"), twRect(120, 1440, 5160, 255));
     label1->setAlignment(Qt::AlignCenter);
 
     // Default and cancel at once: the dialog's own Esc handling rejects, Enter presses it.

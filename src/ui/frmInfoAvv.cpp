@@ -34,13 +34,16 @@ frmInfoAvv::frmInfoAvv(const StatoCondiviso &stato, const QStringList &campi, QW
     lblTopic->setFont(Aspetto::sansSerif(12, true));
     lblTopic->setGeometry(twRect(120, 120, 4560, 375));
 
-    auto *lblNome = Aspetto::etichetta(this, "lblNome", TestoRisorsa(Testi::NomeReale, lingua), twRect(120, 630, 1380, 255));
+    auto *lblNome =
+        Aspetto::etichetta(this, "lblNome", TestoRisorsa(Testi::NomeReale, lingua), twRect(120, 630, 1380, 255));
     m_txtNome = casella(this, "txtNome", twRect(1560, 600, 3120, 300));
-    auto *lblNomignolo = Aspetto::etichetta(this, "lblNomignolo", QStringLiteral("Nickname:"), twRect(120, 990, 1380, 255));
+    auto *lblNomignolo =
+        Aspetto::etichetta(this, "lblNomignolo", QStringLiteral("Nickname:"), twRect(120, 990, 1380, 255));
     auto *txtNomignolo = casella(this, "txtNomignolo", twRect(1560, 960, 1500, 300));
     auto *lblEta = Aspetto::etichetta(this, "lblEta", TestoRisorsa(Testi::Eta, lingua), twRect(120, 1350, 1380, 255));
     m_txtEta = casella(this, "txtEta", twRect(1560, 1320, 600, 300));
-    auto *lblEmail = Aspetto::etichetta(this, "lblEmail", TestoRisorsa(Testi::PostaElettronica, lingua), twRect(120, 1710, 1380, 255));
+    auto *lblEmail = Aspetto::etichetta(this, "lblEmail", TestoRisorsa(Testi::PostaElettronica, lingua),
+                                        twRect(120, 1710, 1380, 255));
     m_txtEmail = casella(this, "txtEmail", twRect(1560, 1680, 3120, 300));
     auto *lblDescrizione =
         Aspetto::etichetta(this, "lblDescrizione", TestoRisorsa(Testi::Altro, lingua), twRect(120, 2070, 1380, 255));
@@ -72,4 +75,3 @@ void frmInfoAvv::aggiorna(const QStringList &campi)
     m_txtEmail->setText(campi.value(2));
     m_txtDescrizione->setPlainText(campi.value(3));
 }
-

@@ -18,7 +18,6 @@ public:
     // A further reply while the window is open replaces the four fields.
     void aggiorna(const QStringList &campi);
 
-
 private:
     QLineEdit *m_txtNome = nullptr;
     QLineEdit *m_txtEta = nullptr;

@@ -45,20 +45,25 @@ frmInfoPersonali::frmInfoPersonali(StatoCondiviso &stato, Impostazioni &impostaz
 {
     const int lingua = stato.Linguaggio;
 
-    auto *lblTopic = Aspetto::etichetta(this, "lblTopic", TestoRisorsa(Testi::ITuoiDati, lingua), twRect(120, 120, 4560, 375));
+    auto *lblTopic =
+        Aspetto::etichetta(this, "lblTopic", TestoRisorsa(Testi::ITuoiDati, lingua), twRect(120, 120, 4560, 375));
     lblTopic->setFont(Aspetto::sansSerif(12, true));
 
-    auto *lblNome = Aspetto::etichetta(this, "lblNome", TestoRisorsa(Testi::NomeReale, lingua), twRect(120, 630, 1380, 255));
+    auto *lblNome =
+        Aspetto::etichetta(this, "lblNome", TestoRisorsa(Testi::NomeReale, lingua), twRect(120, 630, 1380, 255));
     m_txtNome = casella(this, "txtNome", 31, twRect(1560, 600, 3120, 300));
-    auto *lblNickname = Aspetto::etichetta(this, "lblNickname", QStringLiteral("Nickname:"), twRect(120, 990, 1380, 255));
+    auto *lblNickname =
+        Aspetto::etichetta(this, "lblNickname", QStringLiteral("Nickname:"), twRect(120, 990, 1380, 255));
     m_txtNomignolo = casella(this, "txtNomignolo", 11, twRect(1560, 960, 1500, 300));
-    auto *label3 = Aspetto::etichetta(this, "Label3", TestoRisorsa(Testi::Necessario, lingua), twRect(3120, 990, 1560, 255));
+    auto *label3 =
+        Aspetto::etichetta(this, "Label3", TestoRisorsa(Testi::Necessario, lingua), twRect(3120, 990, 1560, 255));
     QPalette verde = label3->palette();
     verde.setColor(QPalette::WindowText, QColor(0x00, 0xC0, 0x00));
     label3->setPalette(verde);
     auto *lblEta = Aspetto::etichetta(this, "lblEta", TestoRisorsa(Testi::Eta, lingua), twRect(120, 1350, 1380, 255));
     m_txtEta = casella(this, "txtEta", 3, twRect(1560, 1320, 600, 300));
-    auto *lblEmail = Aspetto::etichetta(this, "lblEmail", TestoRisorsa(Testi::PostaElettronica, lingua), twRect(120, 1710, 1380, 255));
+    auto *lblEmail = Aspetto::etichetta(this, "lblEmail", TestoRisorsa(Testi::PostaElettronica, lingua),
+                                        twRect(120, 1710, 1380, 255));
     m_txtEmail = casella(this, "txtEmail", 31, twRect(1560, 1680, 3120, 300));
     auto *lblDescrizione =
         Aspetto::etichetta(this, "lblDescrizione", TestoRisorsa(Testi::Altro, lingua), twRect(120, 2070, 1380, 255));
@@ -160,8 +165,10 @@ void frmInfoPersonali::limitaDescrizione()
     QString dopo = testo.mid(cursore);
     for (QString *parte : {&prima, &dopo}) {
         while (eccesso > 0 && !parte->isEmpty()) {
-            const int n = parte->size() >= 2 && parte->back().isLowSurrogate()
-                    && parte->at(parte->size() - 2).isHighSurrogate() ? 2 : 1;
+            const int n =
+                parte->size() >= 2 && parte->back().isLowSurrogate() && parte->at(parte->size() - 2).isHighSurrogate()
+                ? 2
+                : 1;
             eccesso -= parte->back() == QLatin1Char('\n') ? 2 : n;
             parte->chop(n);
         }
@@ -181,4 +188,3 @@ void frmInfoPersonali::done(int risultato)
         emit chiuso();
     }
 }
-

@@ -32,7 +32,6 @@ signals:
     // The window has closed, stored or not.
     void chiuso();
 
-
 private:
     void ok();
     void annulla();

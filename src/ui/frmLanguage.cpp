@@ -56,4 +56,3 @@ void frmLanguage::done(int risultato)
         emit chiuso();
     }
 }
-

@@ -18,7 +18,6 @@ signals:
     // The window has closed, however that happened: the first run goes on.
     void chiuso();
 
-
 private:
     void conferma();
 

@@ -44,4 +44,3 @@ frmNuova::frmNuova(const StatoCondiviso &stato, QWidget *parent)
     });
     connect(command2, &QPushButton::clicked, this, &QDialog::reject);
 }
-

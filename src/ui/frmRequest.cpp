@@ -49,14 +49,13 @@ QPixmap disegnaCampana(int lato)
     p.setBrush(oro);
     p.drawEllipse(QPointF(0.5 * l, 0.82 * l), 0.07 * l, 0.07 * l); // clapper
     p.drawPath(campana);
-    p.drawEllipse(QPointF(0.5 * l, 0.2 * l), 0.05 * l, 0.05 * l);  // knob
+    p.drawEllipse(QPointF(0.5 * l, 0.2 * l), 0.05 * l, 0.05 * l); // knob
 
     // The sound waves on both sides.
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(60, 60, 60), 0.035 * l, Qt::SolidLine, Qt::RoundCap));
     for (const qreal r : {0.12, 0.2}) {
-        const QRectF arco(0.5 * l - (0.25 + r) * l, 0.5 * l - (0.25 + r) * l, (0.5 + 2 * r) * l,
-                          (0.5 + 2 * r) * l);
+        const QRectF arco(0.5 * l - (0.25 + r) * l, 0.5 * l - (0.25 + r) * l, (0.5 + 2 * r) * l, (0.5 + 2 * r) * l);
         p.drawArc(arco, 160 * 16, 40 * 16);
         p.drawArc(arco, -20 * 16, 40 * 16);
     }
@@ -65,8 +64,7 @@ QPixmap disegnaCampana(int lato)
 
 } // namespace
 
-frmRequest::frmRequest(StatoCondiviso &stato, Collegamento &collegamento, Suoni &suoni,
-                       QWidget *finestraPrincipale)
+frmRequest::frmRequest(StatoCondiviso &stato, Collegamento &collegamento, Suoni &suoni, QWidget *finestraPrincipale)
     : DialogoFisso(finestraPrincipale, "frmRequest", QString(), Larghezza, Altezza, Bordo::Nessuno)
     , m_stato(stato)
     , m_collegamento(collegamento)

@@ -16,8 +16,7 @@ class frmRequest : public DialogoFisso {
 public:
     static constexpr int IntervalloRing = 5000; // ms between rings
 
-    frmRequest(StatoCondiviso &stato, Collegamento &collegamento, Suoni &suoni,
-               QWidget *finestraPrincipale);
+    frmRequest(StatoCondiviso &stato, Collegamento &collegamento, Suoni &suoni, QWidget *finestraPrincipale);
 
     void done(int risultato) override;
 

@@ -12,7 +12,8 @@
 #include <QTextDocument>
 
 frmRisultati::frmRisultati(const StatoCondiviso &stato, QWidget *parent)
-    : DialogoFisso(parent, "frmRisultati", TestoRisorsa(Testi::Punteggio, stato.Linguaggio), 4935, 3555, Bordo::Strumento)
+    : DialogoFisso(parent, "frmRisultati", TestoRisorsa(Testi::Punteggio, stato.Linguaggio), 4935, 3555,
+                   Bordo::Strumento)
 {
     const int lingua = stato.Linguaggio;
 
@@ -55,4 +56,3 @@ frmRisultati::frmRisultati(const StatoCondiviso &stato, QWidget *parent)
     cmdChiudi->setFocus();
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::accept);
 }
-

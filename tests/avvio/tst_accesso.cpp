@@ -49,7 +49,7 @@ void TestAccesso::cifreIgnorateSenzaPulsante()
     Copia c;
     c.app->Main();
     QTest::keyClick(c.app->finestra(), Qt::Key_5); // no game
-    gioca(c, false);                                // the peer moves first
+    gioca(c, false);                               // the peer moves first
     QTest::keyClick(c.app->finestra(), Qt::Key_5);
     QCOMPARE(c.app->stato().Mosse, qint16(0));
 }
@@ -72,9 +72,15 @@ void TestAccesso::nomiNelleDueLingue_data()
     QTest::addColumn<QString>("vuota");
     QTest::addColumn<QString>("piena");
     QTest::addColumn<QString>("chat");
-    QTest::newRow("italian") << "0" << "Colonna 5" << "Riga 1, colonna 1: vuota" << "Riga 6, colonna 5: pezzo rosso di Anna"
+    QTest::newRow("italian") << "0"
+                             << "Colonna 5"
+                             << "Riga 1, colonna 1: vuota"
+                             << "Riga 6, colonna 5: pezzo rosso di Anna"
                              << "Scrivi un messaggio";
-    QTest::newRow("english") << "1" << "Column 5" << "Row 1, column 1: empty" << "Row 6, column 5: red piece of Anna"
+    QTest::newRow("english") << "1"
+                             << "Column 5"
+                             << "Row 1, column 1: empty"
+                             << "Row 6, column 5: red piece of Anna"
                              << "Type a message";
 }
 

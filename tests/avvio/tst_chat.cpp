@@ -118,7 +118,8 @@ void TestChat::rigaArrivaAllAltro()
     QPlainTextEdit *box = disposizione == QLatin1String("1") ? a->chat()->txtChat : trascrizioneStriscia(a);
     QTRY_COMPARE_WITH_TIMEOUT(testoDi(box), QString::fromUtf8("\n<Bea> ciao, città!"), Coppia::Attesa);
     QCOMPARE(a->chat()->isVisible(), disposizione == QLatin1String("1"));
-    QCOMPARE(a->altezzaTwips(), disposizione == QLatin1String("1") ? StartWin::AltezzaTavola : StartWin::AltezzaConChat);
+    QCOMPARE(a->altezzaTwips(),
+             disposizione == QLatin1String("1") ? StartWin::AltezzaTavola : StartWin::AltezzaConChat);
 }
 
 void TestChat::rigaNascostaMostrataDopo()

@@ -44,10 +44,10 @@ void TestChiusure::elenchi()
     Impostazioni &imp = c.app->impostazioni();
     StartWin *w = c.app->finestra();
     Collegamento &col = c.app->collegamento();
-    const QList<QWidget *> aperte{
-        new frmChiudiPartita(s, w), new frmImpostazioni(s, imp, w), new frmInfo(s, w),
-        new frmInfoPersonali(s, imp, w), new frmIP(s, col, w), new frmIndirizzo(s, QString(), w),
-        new frmNuova(s, w), new frmRisultati(s, w)};
+    const QList<QWidget *> aperte{new frmChiudiPartita(s, w), new frmImpostazioni(s, imp, w),
+                                  new frmInfo(s, w),          new frmInfoPersonali(s, imp, w),
+                                  new frmIP(s, col, w),       new frmIndirizzo(s, QString(), w),
+                                  new frmNuova(s, w),         new frmRisultati(s, w)};
     for (QWidget *f : aperte) {
         w->registra(f);
         f->show();
@@ -63,7 +63,8 @@ void TestChiusure::elenchi()
     else if (evento == QLatin1String("link"))
         emit col.collegamentoChiuso();
     else
-        emit col.infoAvversario({QStringLiteral("Bea"), QStringLiteral("20"), QStringLiteral("b@x"), QStringLiteral("ciao")});
+        emit col.infoAvversario(
+            {QStringLiteral("Bea"), QStringLiteral("20"), QStringLiteral("b@x"), QStringLiteral("ciao")});
     // The card shows once the read that brought it is done.
     if (evento == QLatin1String("scheda"))
         QTRY_VERIFY(w->aperta<frmInfoAvv>());

@@ -261,7 +261,8 @@ void TestCollegamento::ascoltoFallitoAvvisaUnaVolta()
     QCOMPARE(avvisi.count(), 1);
     QVERIFY(!avvisi.at(0).at(0).toString().isEmpty());
     QCOMPARE(avvisi.at(0).at(1).toBool(), false);
-    QTRY_VERIFY_WITH_TIMEOUT(occupata.app->finestra()->findChild<QMessageBox *>(QStringLiteral("avvisoAscolto")), Attesa);
+    QTRY_VERIFY_WITH_TIMEOUT(occupata.app->finestra()->findChild<QMessageBox *>(QStringLiteral("avvisoAscolto")),
+                             Attesa);
     // The setting is kept, and a second failure says nothing more.
     QCOMPARE(occupata.app->stato().Ascolta, QStringLiteral("1"));
     occupata.app->collegamento().riarmaSeChiuso();

@@ -42,8 +42,7 @@
 namespace {
 
 // Texts typed by a user or sent by the peer: their length is not the program's to choose.
-const QStringList testiAltrui{QStringLiteral("lblPlayer1"), QStringLiteral("lblPlayer2"),
-                              QStringLiteral("lblReqName")};
+const QStringList testiAltrui{QStringLiteral("lblPlayer1"), QStringLiteral("lblPlayer2"), QStringLiteral("lblReqName")};
 
 QString descrivi(QWidget *c, const QString &testo, const QSize &serve, const QSize &ha)
 {
@@ -73,8 +72,8 @@ QRect spazioEtichetta(const QLabel *l)
         rientro = l->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - l->margin();
     if (rientro > 0) {
         const Qt::Alignment a = l->alignment();
-        r.adjust(a & Qt::AlignLeft ? rientro : 0, a & Qt::AlignTop ? rientro : 0,
-                 a & Qt::AlignRight ? -rientro : 0, a & Qt::AlignBottom ? -rientro : 0);
+        r.adjust(a & Qt::AlignLeft ? rientro : 0, a & Qt::AlignTop ? rientro : 0, a & Qt::AlignRight ? -rientro : 0,
+                 a & Qt::AlignBottom ? -rientro : 0);
     }
     return r;
 }
@@ -143,8 +142,10 @@ QString nonEntraRiga(QLineEdit *riga)
     o.initFrom(riga);
     o.lineWidth = riga->hasFrame() ? riga->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, riga) : 0;
     // Two pixels of the line's own margin on each side.
-    const QRect spazio = riga->style()->subElementRect(QStyle::SE_LineEditContents, &o, riga)
-                             .marginsRemoved(riga->textMargins()).adjusted(2, 0, -2, 0);
+    const QRect spazio = riga->style()
+                             ->subElementRect(QStyle::SE_LineEditContents, &o, riga)
+                             .marginsRemoved(riga->textMargins())
+                             .adjusted(2, 0, -2, 0);
     return confronta(riga, riga->text(), riga->fontMetrics().size(0, riga->text()), spazio.size());
 }
 
@@ -183,9 +184,10 @@ QStringList fuori(QWidget *finestra, const QString &stato)
     return difetti;
 }
 
-const char *const finestre[] = {"StartWin", "frmChiudiPartita", "frmGuida", "frmIP", "frmImpostazioni",
-                                "frmIndirizzo", "frmInfo", "frmInfoAvv", "frmInfoPersonali", "frmLanguage",
-                                "frmLink", "frmNuova", "frmRequest", "frmRisultati", "frmTardi"};
+const char *const finestre[] = {"StartWin",         "frmChiudiPartita", "frmGuida", "frmIP",
+                                "frmImpostazioni",  "frmIndirizzo",     "frmInfo",  "frmInfoAvv",
+                                "frmInfoPersonali", "frmLanguage",      "frmLink",  "frmNuova",
+                                "frmRequest",       "frmRisultati",     "frmTardi"};
 
 } // namespace
 
@@ -252,7 +254,8 @@ void TestIngombri::testiEntrano()
     } else if (finestra == QLatin1String("frmImpostazioni")) {
         for (const char *suoni : {"1", "0"}) {
             s.Suoni = QString::fromLatin1(suoni);
-            prova(QStringLiteral("sounds ") + s.Suoni, [&] { return new frmImpostazioni(s, c.app->impostazioni(), w); });
+            prova(QStringLiteral("sounds ") + s.Suoni,
+                  [&] { return new frmImpostazioni(s, c.app->impostazioni(), w); });
         }
     } else if (finestra == QLatin1String("frmIndirizzo")) {
         for (const char *indirizzo : {"127.0.0.1", "", "255.255.255.255"}) {
@@ -322,8 +325,8 @@ void TestIngombri::intestazioniSulleColonne()
         const char *intestazione;
         int carattere; // counted from 0 in the first line
     };
-    for (const Colonna &k : {Colonna{"lblRound", 0}, Colonna{"lblWin", 9}, Colonna{"lblMove", 21},
-                             Colonna{"lblSec", 30}}) {
+    for (const Colonna &k :
+         {Colonna{"lblRound", 0}, Colonna{"lblWin", 9}, Colonna{"lblMove", 21}, Colonna{"lblSec", 30}}) {
         auto *l = f.findChild<QLabel *>(QLatin1String(k.intestazione));
         const int campo = inizio(k.carattere);
         const int titolo = l->mapTo(&f, spazioEtichetta(l).topLeft()).x();

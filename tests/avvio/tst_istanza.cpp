@@ -36,7 +36,8 @@ void TestIstanza::initTestCase()
     QVERIFY(m_home.isValid());
     QDir(m_home.path()).mkpath(QStringLiteral("config/Zelto4"));
     QDir(m_home.path()).mkpath(QStringLiteral("run"));
-    QFile::setPermissions(m_home.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(m_home.filePath(QStringLiteral("run")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QFile conf(m_home.filePath(QStringLiteral("config/Zelto4/Zelto4.conf")));
     QVERIFY(conf.open(QIODevice::WriteOnly));
     conf.write("[Info%20Utente]\nNomignolo=Anna\n[Impostazioni]\nAscolta=0\n");
@@ -105,10 +106,7 @@ void TestIstanza::copiaUccisaNonBlocca()
     terza->waitForFinished();
 }
 
-void TestIstanza::cleanup()
-{
-    QFile::remove(fileBlocco());
-}
+void TestIstanza::cleanup() { QFile::remove(fileBlocco()); }
 
 QTEST_GUILESS_MAIN(TestIstanza)
 #include "tst_istanza.moc"

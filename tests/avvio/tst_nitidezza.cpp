@@ -187,8 +187,8 @@ double contrasto(const QImage &img, qreal dpr, const QRectF &dove)
 // part of a piece differs from the hole's floor by more than this.
 double copertura(QRgb prima, QRgb dopo)
 {
-    const int diff = std::abs(qRed(prima) - qRed(dopo)) + std::abs(qGreen(prima) - qGreen(dopo)) +
-                     std::abs(qBlue(prima) - qBlue(dopo));
+    const int diff = std::abs(qRed(prima) - qRed(dopo)) + std::abs(qGreen(prima) - qGreen(dopo))
+        + std::abs(qBlue(prima) - qBlue(dopo));
     return std::min(diff / 60.0, 1.0);
 }
 
@@ -250,7 +250,8 @@ double scartoDallaFaccia(const QImage &img, qreal dpr, const QRect &dove, const 
     attesa.setDevicePixelRatio(dpr);
     attesa.fill(Qt::black);
     QPainter(&attesa).drawPixmap(dove, faccia);
-    const QRect d = QRectF(QPointF(dove.topLeft()) * dpr, QSizeF(dove.size()) * dpr).toAlignedRect().adjusted(1, 1, -1, -1);
+    const QRect d =
+        QRectF(QPointF(dove.topLeft()) * dpr, QSizeF(dove.size()) * dpr).toAlignedRect().adjusted(1, 1, -1, -1);
     double s = 0;
     for (int y = d.top(); y <= d.bottom(); ++y)
         for (int x = d.left(); x <= d.right(); ++x) {
@@ -279,8 +280,8 @@ QColor mediaOpaca(const QImage &img)
 
 bool coloriVicini(const QColor &a, const QColor &b, int tolleranza)
 {
-    return std::abs(a.red() - b.red()) <= tolleranza && std::abs(a.green() - b.green()) <= tolleranza &&
-           std::abs(a.blue() - b.blue()) <= tolleranza;
+    return std::abs(a.red() - b.red()) <= tolleranza && std::abs(a.green() - b.green()) <= tolleranza
+        && std::abs(a.blue() - b.blue()) <= tolleranza;
 }
 
 } // namespace
@@ -460,8 +461,8 @@ void TestNitidezza::finestraNitida()
                                              std::tuple{"zelto", n.titolo, suTitolo, m_uno.titolo}}) {
         const QRectF g = n.dove.value(QLatin1String(nome));
         const double nitido = contrasto(img, n.dpr, g), ingrandito = contrasto(su, n.dpr, g);
-        qInfo("%s: edge contrast %.0f (1x %.0f, 1x enlarged %.0f) per logical px", nome, nitido,
-              contrasto(uno, 1, g), ingrandito);
+        qInfo("%s: edge contrast %.0f (1x %.0f, 1x enlarged %.0f) per logical px", nome, nitido, contrasto(uno, 1, g),
+              ingrandito);
         QVERIFY2(nitido > guadagno * ingrandito, nome);
     }
 
@@ -471,8 +472,8 @@ void TestNitidezza::finestraNitida()
     for (const auto &[id, img] : {std::pair{103, n.pezzi}, std::pair{104, n.premuto}}) {
         const double daNitida = scartoDallaFaccia(img, n.dpr, b, Risorse::immagine(id, n.dpr));
         const double daSemplice = scartoDallaFaccia(img, n.dpr, b, Risorse::immagine(id, 1));
-        qInfo("cmdBall4 (bitmap %d): mean difference from the sharp face %.1f, from the 1x face %.1f", id,
-              daNitida, daSemplice);
+        qInfo("cmdBall4 (bitmap %d): mean difference from the sharp face %.1f, from the 1x face %.1f", id, daNitida,
+              daSemplice);
         QVERIFY(daNitida < 0.5 * daSemplice);
     }
 }

@@ -11,10 +11,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -103,8 +103,8 @@ void TestStartWin::avvioSenzaNomignolo()
     QFETCH(QString, nomignolo);
     QFETCH(bool, primaEsecuzione);
     Copia c(nomignolo);
-    QCOMPARE(c.app->Main(), primaEsecuzione ? Applicazione::Avvio::PrimaEsecuzione
-                                            : Applicazione::Avvio::FinestraPrincipale);
+    QCOMPARE(c.app->Main(),
+             primaEsecuzione ? Applicazione::Avvio::PrimaEsecuzione : Applicazione::Avvio::FinestraPrincipale);
     if (primaEsecuzione) {
         // Only the language chooser: the main window loads once a language is chosen.
         QVERIFY(!c.app->finestra());
@@ -123,8 +123,9 @@ void TestStartWin::primaEsecuzioneCompleta()
     lingua->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
 
     // The language is stored before the card is filled in.
-    QCOMPARE(leggiGrezzo(c.percorso(QStringLiteral("Zelto4.conf")), Impostazioni::Sezione, QStringLiteral("Linguaggio")),
-             QStringLiteral("1"));
+    QCOMPARE(
+        leggiGrezzo(c.percorso(QStringLiteral("Zelto4.conf")), Impostazioni::Sezione, QStringLiteral("Linguaggio")),
+        QStringLiteral("1"));
     StartWin *w = c.app->finestra();
     QVERIFY(w);
     QVERIFY(!w->isVisible());
@@ -164,9 +165,14 @@ void TestStartWin::primaEsecuzioneAlCentro()
     auto *scheda = c.app->finestra()->aperta<frmInfoPersonali>();
     QVERIFY(scheda && scheda->isVisible());
     const QRect r = scheda->frameGeometry();
-    QVERIFY2(alCentro(scheda), qPrintable(QStringLiteral("card at %1,%2 %3x%4, screen centre %5,%6")
-                                              .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
-                                              .arg(centro.x()).arg(centro.y())));
+    QVERIFY2(alCentro(scheda),
+             qPrintable(QStringLiteral("card at %1,%2 %3x%4, screen centre %5,%6")
+                            .arg(r.x())
+                            .arg(r.y())
+                            .arg(r.width())
+                            .arg(r.height())
+                            .arg(centro.x())
+                            .arg(centro.y())));
 }
 
 void TestStartWin::secondaCopiaRifiutata()
@@ -189,8 +195,10 @@ void TestStartWin::linguaDeiMenu_data()
     QTest::addColumn<QStringList>("file");
     QTest::addColumn<QString>("aiuto");
     QTest::addColumn<QString>("pari");
-    QTest::newRow("italian") << "0" << QStringList{"Nuovo gioco", "Chiudi gioco", "Esci"} << "&Aiuto" << "Pareggio!";
-    QTest::newRow("english") << "1" << QStringList{"New game", "Close game", "Exit"} << "&Help" << "Draw!";
+    QTest::newRow("italian") << "0" << QStringList{"Nuovo gioco", "Chiudi gioco", "Esci"} << "&Aiuto"
+                             << "Pareggio!";
+    QTest::newRow("english") << "1" << QStringList{"New game", "Close game", "Exit"} << "&Help"
+                             << "Draw!";
 }
 
 void TestStartWin::linguaDeiMenu()
@@ -203,7 +211,9 @@ void TestStartWin::linguaDeiMenu()
     c.app->Main();
     StartWin *w = c.app->finestra();
     QCOMPARE(menu(w, "mnuFile")->title(), QStringLiteral("&File"));
-    QCOMPARE((QStringList{azione(w, "mnuFileNuovaPartita")->text(), azione(w, "mnuFileConcludiPartita")->text(), azione(w, "mnuFileEsci")->text()}), file);
+    QCOMPARE((QStringList{azione(w, "mnuFileNuovaPartita")->text(), azione(w, "mnuFileConcludiPartita")->text(),
+                          azione(w, "mnuFileEsci")->text()}),
+             file);
     QCOMPARE(menu(w, "mnuGuida")->title(), aiuto);
     QCOMPARE(etichetta(w, "lblPari")->text(), pari);
     QCOMPARE(azione(w, "mnuVisualizzaChat")->text(), QStringLiteral("Chat"));
@@ -267,7 +277,8 @@ void TestStartWin::tavolaAccesa()
     QVERIFY(c.app->stato().Storico.isEmpty());
     QVERIFY(azione(w, "mnuFileConcludiPartita")->isEnabled());
     QVERIFY(!azione(w, "mnuFileAttendiChiamate")->isEnabled());
-    for (QAction *a : {azione(w, "mnuVisualizzaChat"), azione(w, "mnuVisualizzaTempo"), azione(w, "mnuVisualizzaStat"), azione(w, "mnuVisualizzaInfoAvv")})
+    for (QAction *a : {azione(w, "mnuVisualizzaChat"), azione(w, "mnuVisualizzaTempo"), azione(w, "mnuVisualizzaStat"),
+                       azione(w, "mnuVisualizzaInfoAvv")})
         QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
     QVERIFY(!azione(w, "mnuVisualizzaUltima")->isEnabled());
     QCOMPARE(w->altezzaTwips(), StartWin::AltezzaTavola);

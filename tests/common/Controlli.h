@@ -12,10 +12,7 @@
 #include <QPlainTextEdit>
 
 // The main window's controls, found by their names as the tests and a screen reader know them.
-template <class T> T *controllo(const StartWin *w, const QString &nome)
-{
-    return w ? w->findChild<T *>(nome) : nullptr;
-}
+template<class T> T *controllo(const StartWin *w, const QString &nome) { return w ? w->findChild<T *>(nome) : nullptr; }
 inline QAction *azione(const StartWin *w, const char *nome) { return controllo<QAction>(w, QLatin1String(nome)); }
 inline QMenu *menu(const StartWin *w, const char *nome) { return controllo<QMenu>(w, QLatin1String(nome)); }
 inline QLabel *etichetta(const StartWin *w, const char *nome) { return controllo<QLabel>(w, QLatin1String(nome)); }

@@ -19,9 +19,9 @@ struct Coppia {
         oa.append({QStringLiteral("AutRisp"), autRisp});
         a = std::make_unique<Copia>(QStringLiteral("Anna"), oa);
         a->app->Main();
-        b = std::make_unique<Copia>(QStringLiteral("Bea"),
-                                    QList<std::pair<QString, QString>>{{QStringLiteral("Ascolta"), QStringLiteral("0")}},
-                                    a->app->winsock().LocalPort(0));
+        b = std::make_unique<Copia>(
+            QStringLiteral("Bea"), QList<std::pair<QString, QString>>{{QStringLiteral("Ascolta"), QStringLiteral("0")}},
+            a->app->winsock().LocalPort(0));
         b->app->Main();
         b->app->collegamento().chiama(indirizzo);
     }
@@ -29,9 +29,8 @@ struct Coppia {
     // Waits until both sides play; false if they never do.
     bool inGioco()
     {
-        return QTest::qWaitFor([this] {
-            return a->app->stato().Stato == StatoGioco && b->app->stato().Stato == StatoGioco;
-        }, Attesa);
+        return QTest::qWaitFor(
+            [this] { return a->app->stato().Stato == StatoGioco && b->app->stato().Stato == StatoGioco; }, Attesa);
     }
 
     std::unique_ptr<Copia> a;

@@ -10,7 +10,11 @@
 class TestImpostazioni : public QObject {
     Q_OBJECT
 private slots:
-    void init() { QVERIFY(m_dir.isValid()); m_file = m_dir.filePath(QStringLiteral("z%1.conf").arg(++m_n)); }
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_file = m_dir.filePath(QStringLiteral("z%1.conf").arg(++m_n));
+    }
     void predefinitiSenzaFile();
     void predefinitiNonRiscritti();
     void scritturaDurevole();
@@ -73,13 +77,20 @@ void TestImpostazioni::letturaSecondoRegole_data()
     QTest::addColumn<QString>("chiave");
     QTest::addColumn<QString>("valore");
     QTest::addColumn<bool>("atteso");
-    QTest::newRow("AutRisp 2 answers") << "AutRisp" << "2" << true;
-    QTest::newRow("AutRisp 0 asks") << "AutRisp" << "0" << false;
-    QTest::newRow("Suoni 2 is off") << "Suoni" << "2" << false;
-    QTest::newRow("Suoni 1 is on") << "Suoni" << "1" << true;
-    QTest::newRow("Ascolta 2 is off") << "Ascolta" << "2" << false;
-    QTest::newRow("Chat 2 merged") << "Chat" << "2" << false;
-    QTest::newRow("Chat 7 merged") << "Chat" << "7" << false;
+    QTest::newRow("AutRisp 2 answers") << "AutRisp"
+                                       << "2" << true;
+    QTest::newRow("AutRisp 0 asks") << "AutRisp"
+                                    << "0" << false;
+    QTest::newRow("Suoni 2 is off") << "Suoni"
+                                    << "2" << false;
+    QTest::newRow("Suoni 1 is on") << "Suoni"
+                                   << "1" << true;
+    QTest::newRow("Ascolta 2 is off") << "Ascolta"
+                                      << "2" << false;
+    QTest::newRow("Chat 2 merged") << "Chat"
+                                   << "2" << false;
+    QTest::newRow("Chat 7 merged") << "Chat"
+                                   << "7" << false;
 }
 
 void TestImpostazioni::letturaSecondoRegole()
@@ -91,8 +102,8 @@ void TestImpostazioni::letturaSecondoRegole()
     StatoCondiviso s;
     Impostazioni(s, m_file).carica();
     const bool letto = chiave == QLatin1String("AutRisp") ? s.rispostaAutomatica()
-                     : chiave == QLatin1String("Suoni")   ? s.suoniAttivi()
-                     : chiave == QLatin1String("Ascolta") ? s.ascolta()
+        : chiave == QLatin1String("Suoni")                ? s.suoniAttivi()
+        : chiave == QLatin1String("Ascolta")              ? s.ascolta()
                                                           : s.chatSeparata();
     QCOMPARE(letto, atteso);
 }

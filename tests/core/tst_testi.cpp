@@ -16,14 +16,20 @@ void TestTesti::coppie_data()
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("italiano");
     QTest::addColumn<QString>("inglese");
-    QTest::newRow("first") << 1 << "Nuovo gioco" << "New game";
-    QTest::newRow("menu access key") << 13 << "&Impostazioni" << "&Settings";
-    QTest::newRow("last before filler") << 27 << "Informazioni su..." << "About Zelto 4...";
-    QTest::newRow("first after filler") << 30 << "NESSUNA RISPOSTA" << "NO ANSWER";
+    QTest::newRow("first") << 1 << "Nuovo gioco"
+                           << "New game";
+    QTest::newRow("menu access key") << 13 << "&Impostazioni"
+                                     << "&Settings";
+    QTest::newRow("last before filler") << 27 << "Informazioni su..."
+                                        << "About Zelto 4...";
+    QTest::newRow("first after filler") << 30 << "NESSUNA RISPOSTA"
+                                        << "NO ANSWER";
     QTest::newRow("accented") << 46 << QString::fromUtf8("Età:") << "Age:";
-    QTest::newRow("unused kept") << 54 << "anni" << "years old";
+    QTest::newRow("unused kept") << 54 << "anni"
+                                 << "years old";
     QTest::newRow("yes") << 98 << QString::fromUtf8("Sì") << "Yes";
-    QTest::newRow("long") << 108 << QString::fromUtf8("Il collegamento è stato chiuso e quindi la partita è stata terminata")
+    QTest::newRow("long") << 108
+                          << QString::fromUtf8("Il collegamento è stato chiuso e quindi la partita è stata terminata")
                           << "The link was closed and the game stopped";
     QTest::newRow("last") << 118 << "Se inizi un nuovo gioco concluderai la partita in corso"
                           << "If you start a new game current game will close";

@@ -23,11 +23,7 @@ using Scritture = QList<QByteArray>;
 namespace {
 constexpr int Attesa = 20000;
 
-template <size_t N>
-QByteArray b(const char (&s)[N])
-{
-    return QByteArray(s, qsizetype(N) - 1);
-}
+template<size_t N> QByteArray b(const char (&s)[N]) { return QByteArray(s, qsizetype(N) - 1); }
 
 QByteArray bal(int cella) { return Protocollo::bal(cella); }
 QByteArray txt(const char *riga) { return Protocollo::txt(QStringLiteral("Bea"), QString::fromUtf8(riga)); }
@@ -48,7 +44,12 @@ struct Peer {
         if (!connesso())
             return {};
         s.write(Protocollo::saluto(QString::fromUtf8(nick)));
-        if (!QTest::qWaitFor([this] { leggi(); return buf.contains("\r\n"); }, Attesa))
+        if (!QTest::qWaitFor(
+                [this] {
+                    leggi();
+                    return buf.contains("\r\n");
+                },
+                Attesa))
             return {};
         const qsizetype fine = buf.indexOf("\r\n");
         const QString nome = QString::fromUtf8(buf.left(fine));
@@ -107,8 +108,8 @@ struct Peer {
 // Callee A waits for calls and answers at once.
 std::unique_ptr<Copia> chiamato()
 {
-    auto a = std::make_unique<Copia>(QStringLiteral("Anna"),
-                                     QList<std::pair<QString, QString>>{{QStringLiteral("AutRisp"), QStringLiteral("1")}});
+    auto a = std::make_unique<Copia>(
+        QStringLiteral("Anna"), QList<std::pair<QString, QString>>{{QStringLiteral("AutRisp"), QStringLiteral("1")}});
     a->app->Main();
     return a;
 }
@@ -154,8 +155,8 @@ QString istantanea(Copia &c)
 QByteArray flussoMisto()
 {
     return bal(45) + txt("ciao") + b("\0xyz 5\r\n") + bal(46) + b("\0bal 99\r\n") + b("garbage")
-        + b("\0win 48x 45x 46x 47\r\n") + b("\0ina a\x01 b\r\n") + bal(36) + txt("dopo") + b("\0cnt\r\n")
-        + bal(47) + b("\0win 49x 45x 46x 47x 48x 12\r\n") + bal(27) + b("\0cnt\r\n") + txt("fine");
+        + b("\0win 48x 45x 46x 47\r\n") + b("\0ina a\x01 b\r\n") + bal(36) + txt("dopo") + b("\0cnt\r\n") + bal(47)
+        + b("\0win 49x 45x 46x 47x 48x 12\r\n") + bal(27) + b("\0cnt\r\n") + txt("fine");
 }
 } // namespace
 
@@ -186,27 +187,34 @@ void TestOstile::tavolaDopoIlFlusso_data()
 
     QTest::newRow("valido") << Scritture{bal(45), txt("ciao"), bal(46)} << Celle{45, 46} << false
                             << QStringLiteral("\r\n<Bea> ciao");
-    QTest::newRow("fuori turno: la copia si fida dell'ordine") << Scritture{bal(45), bal(46), bal(47)}
-                                                                << Celle{45, 46, 47} << false << QString();
-    QTest::newRow("celle fuori") << Scritture{b("\0bal 0\r\n"), b("\0bal 55\r\n"), b("\0bal 99999999999999999999\r\n"),
-                                              b("\0bal -5\r\n"), b("\0bal\r\n"), b("\0bal 1\r\n"), b("\0bal 10\r\n"),
-                                              bal(45), bal(45)}
+    QTest::newRow("fuori turno: la copia si fida dell'ordine")
+        << Scritture{bal(45), bal(46), bal(47)} << Celle{45, 46, 47} << false << QString();
+    QTest::newRow("celle fuori") << Scritture{b("\0bal 0\r\n"),  b("\0bal 55\r\n"), b("\0bal 99999999999999999999\r\n"),
+                                              b("\0bal -5\r\n"), b("\0bal\r\n"),    b("\0bal 1\r\n"),
+                                              b("\0bal 10\r\n"), bal(45),           bal(45)}
                                  << Celle{45} << false << QString();
-    QTest::newRow("win incompleti") << Scritture{bal(45), bal(46), bal(47), b("\0win\r\n"), b("\0win 49\r\n"),
-                                                 b("\0win 49x 45x 46x 47x 48\r\n"), b("\0win 49x 45x 46x 47x 54x 3\r\n"),
+    QTest::newRow("win incompleti") << Scritture{bal(45),
+                                                 bal(46),
+                                                 bal(47),
+                                                 b("\0win\r\n"),
+                                                 b("\0win 49\r\n"),
+                                                 b("\0win 49x 45x 46x 47x 48\r\n"),
+                                                 b("\0win 49x 45x 46x 47x 54x 3\r\n"),
                                                  b("\0win 99x 45x 46x 47x 48x 3\r\n"),
                                                  b("\0win 40x 45x 46x 47x 48x 3\r\n")}
                                     << Celle{45, 46, 47} << false << QString();
-    QTest::newRow("mossa dopo la fine del round")
-        << Scritture{bal(45), bal(46), bal(47), b("\0win 49x 45x 46x 47x 48x 7\r\n"), bal(36), b("\0win 38x 36x 37x 38x 39x 1\r\n")}
-        << Celle{45, 46, 47, 48} << true << QString();
-    QTest::newRow("rumore") << Scritture{QByteArray(5000, 'A'), b("\0\0\0\0"), b("\0\r\n"), b("\0BAL 46\r\n"),
-                                         b("\0bal 46\0"), b("\r\n\r\nzzz")}
+    QTest::newRow("mossa dopo la fine del round") << Scritture{bal(45), bal(46),
+                                                               bal(47), b("\0win 49x 45x 46x 47x 48x 7\r\n"),
+                                                               bal(36), b("\0win 38x 36x 37x 38x 39x 1\r\n")}
+                                                  << Celle{45, 46, 47, 48} << true << QString();
+    QTest::newRow("rumore") << Scritture{QByteArray(5000, 'A'), b("\0\0\0\0"),   b("\0\r\n"),
+                                         b("\0BAL 46\r\n"),     b("\0bal 46\0"), b("\r\n\r\nzzz")}
                             << Celle{45} << false << QString();
-    QTest::newRow("ina incompleti") << Scritture{b("\0ina\r\n"), b("\0ina solo\r\n"), b("\0ina a\x01b\x01c\x01d\x01e\r\n"), bal(45)}
+    QTest::newRow("ina incompleti") << Scritture{b("\0ina\r\n"), b("\0ina solo\r\n"),
+                                                 b("\0ina a\x01b\x01c\x01d\x01e\r\n"), bal(45)}
                                     << Celle{45} << false << QString();
-    QTest::newRow("numero senza fine") << Scritture{b("\0bal ") + QByteArray(200000, '7'), bal(45)} << Celle{45} << false
-                                       << QString();
+    QTest::newRow("numero senza fine") << Scritture{b("\0bal ") + QByteArray(200000, '7'), bal(45)} << Celle{45}
+                                       << false << QString();
     QTest::newRow("riga di chat tagliata") << Scritture{b("\0txt\r\n<Bea> ci"), b("a"), b("o"), bal(45)} << Celle{45}
                                            << false << QStringLiteral("\r\n<Bea> ciao");
 }
@@ -401,8 +409,8 @@ void TestOstile::salutiARaffica()
 {
     // A burst of greetings on one connection rings once, and the dialog it closed is gone from
     // the windows at once.
-    auto a = std::make_unique<Copia>(QStringLiteral("Anna"),
-                                     QList<std::pair<QString, QString>>{{QStringLiteral("AutRisp"), QStringLiteral("0")}});
+    auto a = std::make_unique<Copia>(
+        QStringLiteral("Anna"), QList<std::pair<QString, QString>>{{QStringLiteral("AutRisp"), QStringLiteral("0")}});
     a->app->Main();
     Peer p(porta(*a));
     QVERIFY(p.connesso());

@@ -97,12 +97,14 @@ private:
         });
         QObject::connect(&da, &Partita::inviaVittoria, &da,
                          [&log, metti](int cella, std::array<qint16, 4> l, int secondi) {
-            log << QStringLiteral("win%1x%2x%3x%4x%5x%6")
-                       .arg(Partita::numero(cella + 1), Partita::numero(l[0]), Partita::numero(l[1]),
-                            Partita::numero(l[2]), Partita::numero(l[3]), Partita::numero(secondi));
-            const std::array<int, 4> linea{l[0], l[1], l[2], l[3]};
-            metti([cella, linea, secondi](Partita &p) { p.riceviVittoria(cella, linea, Partita::numero(secondi)); });
-        });
+                             log << QStringLiteral("win%1x%2x%3x%4x%5x%6")
+                                        .arg(Partita::numero(cella + 1), Partita::numero(l[0]), Partita::numero(l[1]),
+                                             Partita::numero(l[2]), Partita::numero(l[3]), Partita::numero(secondi));
+                             const std::array<int, 4> linea{l[0], l[1], l[2], l[3]};
+                             metti([cella, linea, secondi](Partita &p) {
+                                 p.riceviVittoria(cella, linea, Partita::numero(secondi));
+                             });
+                         });
         QObject::connect(&da, &Partita::inviaPareggio, &da, [&log, metti](int secondi) {
             log << QStringLiteral("par") + Partita::numero(secondi);
             metti([secondi](Partita &p) { p.riceviPareggio(secondi); });
@@ -116,9 +118,8 @@ private:
 
 // Column sequences, the caller first, found by search: 54 pieces with no line for either
 // side; and 53 without a line, the callee's 54th completing 3, 13, 23, 33.
-inline const QList<int> SequenzaPari{2, 0, 2, 0, 0, 0, 0, 1, 0, 1, 1, 1, 1, 2, 1, 4, 2, 2,
-                                     3, 2, 3, 3, 3, 3, 6, 3, 6, 4, 4, 4, 4, 5, 4, 5, 5, 5,
-                                     5, 6, 5, 8, 6, 6, 7, 6, 7, 7, 7, 8, 8, 8, 8, 7, 8, 7};
+inline const QList<int> SequenzaPari{2, 0, 2, 0, 0, 0, 0, 1, 0, 1, 1, 1, 1, 2, 1, 4, 2, 2, 3, 2, 3, 3, 3, 3, 6, 3, 6,
+                                     4, 4, 4, 4, 5, 4, 5, 5, 5, 5, 6, 5, 8, 6, 6, 7, 6, 7, 7, 7, 8, 8, 8, 8, 7, 8, 7};
 inline const QList<int> SequenzaVittoria54{2, 0, 2, 0, 0, 0, 0, 1, 0, 1, 1, 1, 1, 2, 1, 4, 2, 2,
                                            2, 4, 3, 5, 3, 3, 3, 3, 4, 4, 6, 4, 4, 5, 5, 5, 5, 8,
                                            5, 8, 6, 6, 6, 6, 7, 6, 7, 7, 7, 7, 8, 8, 8, 7, 8, 3};

@@ -67,10 +67,7 @@ QString offerte(const Partita &p)
 }
 } // namespace
 
-void TestPartita::cleanup()
-{
-    QLocale::setDefault(m_locale);
-}
+void TestPartita::cleanup() { QLocale::setDefault(m_locale); }
 
 void TestPartita::abilitaColonne_data()
 {
@@ -198,7 +195,7 @@ void TestPartita::mossaPropriaIgnorata()
     l.s.Stato = StatoGioco;
     l.impila({6});
     const qint16 prima = l.s.Mosse;
-    l.p.mossaPropria(0);       // full column
+    l.p.mossaPropria(0); // full column
     QCOMPARE(l.s.Mosse, prima);
     QCOMPARE(mosse.size(), 0);
 
@@ -247,14 +244,20 @@ void TestPartita::rigaStorico_data()
     QTest::addColumn<QString>("secondi");
     QTest::addColumn<QString>("riga");
 
-    QTest::newRow("Mario al terzo round") << 3 << "Mario" << 17 << " 95" << "N. 3     Mario       17       95\r\n";
+    QTest::newRow("Mario al terzo round") << 3 << "Mario" << 17 << " 95"
+                                          << "N. 3     Mario       17       95\r\n";
     QTest::newRow("pareggio al dodicesimo") << 12 << Partita::SegnoPareggio << 54 << " 301"
                                             << "N. 12    ------      54       301\r\n";
-    QTest::newRow("nome di undici") << 1 << "Abcdefghijk" << 7 << " 0" << "N. 1     Abcdefghijk 7        0\r\n";
-    QTest::newRow("nome troppo lungo") << 1 << "Massimiliano" << 7 << " 0" << "N. 1     Massimilian 7        0\r\n";
-    QTest::newRow("round a cinque cifre") << 32767 << "Eva" << 8 << " 9" << "N. 32767 Eva         8        9\r\n";
-    QTest::newRow("secondi ricevuti tali e quali") << 2 << "Eva" << 9 << "  7x" << "N. 2     Eva         9         7x\r\n";
-    QTest::newRow("a capo nel testo del pari") << 2 << "E\nva" << 9 << " 7\r\n8" << "N. 2     E va        9        7  8\r\n";
+    QTest::newRow("nome di undici") << 1 << "Abcdefghijk" << 7 << " 0"
+                                    << "N. 1     Abcdefghijk 7        0\r\n";
+    QTest::newRow("nome troppo lungo") << 1 << "Massimiliano" << 7 << " 0"
+                                       << "N. 1     Massimilian 7        0\r\n";
+    QTest::newRow("round a cinque cifre") << 32767 << "Eva" << 8 << " 9"
+                                          << "N. 32767 Eva         8        9\r\n";
+    QTest::newRow("secondi ricevuti tali e quali") << 2 << "Eva" << 9 << "  7x"
+                                                   << "N. 2     Eva         9         7x\r\n";
+    QTest::newRow("a capo nel testo del pari") << 2 << "E\nva" << 9 << " 7\r\n8"
+                                               << "N. 2     E va        9        7  8\r\n";
 }
 
 void TestPartita::rigaStorico()

@@ -27,10 +27,7 @@ private slots:
 };
 
 namespace {
-Celle linea(const StatoCondiviso &s)
-{
-    return {s.Vincenti[0], s.Vincenti[1], s.Vincenti[2], s.Vincenti[3]};
-}
+Celle linea(const StatoCondiviso &s) { return {s.Vincenti[0], s.Vincenti[1], s.Vincenti[2], s.Vincenti[3]}; }
 
 QList<int> suoni(const QSignalSpy &spia)
 {
@@ -222,10 +219,10 @@ void TestPartitaCoppia::continuaEPrimaMossaInsieme()
     QVERIFY(c.gioca(VittoriaVeloce));
     c.b.premiContinua();
     c.consegna();
-    c.a.premiContinua();           // round 2 starts here; the caller moves first
+    c.a.premiContinua(); // round 2 starts here; the caller moves first
     QCOMPARE(c.sa.NumRound, qint16(2));
     c.a.mossaPropria(4);
-    QCOMPARE(c.versoB.size(), 2);  // "cnt" and the move arrive together
+    QCOMPARE(c.versoB.size(), 2); // "cnt" and the move arrive together
 
     c.consegna();
     QCOMPARE(c.sb.NumRound, qint16(2));
@@ -255,7 +252,8 @@ void TestPartitaCoppia::cinqueRound()
     QCOMPARE(c.sa.Storico, c.sb.Storico);
     const QStringList righe = c.sa.Storico.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(righe.size(), 5);
-    QCOMPARE(righe.at(2) + QStringLiteral("\r\n"), Partita::rigaStorico(3, QStringLiteral("Luigi"), 7, QStringLiteral(" 0")));
+    QCOMPARE(righe.at(2) + QStringLiteral("\r\n"),
+             Partita::rigaStorico(3, QStringLiteral("Luigi"), 7, QStringLiteral(" 0")));
 }
 
 void TestPartitaCoppia::lampeggioLineaDopoUltimaNascosta()
@@ -290,7 +288,7 @@ void TestPartitaCoppia::mossaDopoLaFine()
     CoppiaPartite c;
     QVERIFY(c.gioca(VittoriaVeloce));
     QSignalSpy suoni(&c.b, &Partita::suona), celle(&c.b, &Partita::cellaCambiata);
-    c.b.riceviMossa(47);      // a free lowest cell, but the round is over
+    c.b.riceviMossa(47); // a free lowest cell, but the round is over
     c.b.controlloContinua();
     QCOMPARE(c.sb.Mosse, qint16(7));
     QVERIFY(!c.b.tavola().occupata(47));
@@ -340,7 +338,7 @@ void TestPartitaCoppia::continuaFuoriTempo()
     QVERIFY(c.b.continuaVisibile());
     c.b.premiContinua();
     QCOMPARE(c.sb.NumRound, qint16(2));
-    c.b.premiContinua();      // hidden button: nothing
+    c.b.premiContinua(); // hidden button: nothing
     QCOMPARE(c.inviatiB.filter(QStringLiteral("cnt")).size(), 1);
 }
 

@@ -79,12 +79,11 @@ void TestTavola::cercaQuattro_data()
     QTest::newRow("riga in alto prima di quella a destra")
         << Celle{0, 1, 2, 3, 50, 51, 52, 53} << Celle{} << 15 << true << Celle{0, 1, 2, 3};
     QTest::newRow("diagonale") << Celle{0, 10, 20, 30} << Celle{} << 7 << true << Celle{0, 10, 20, 30};
-    QTest::newRow("antidiagonale da destra in alto") << Celle{27, 19, 11, 3} << Celle{} << 7 << true
-                                                     << Celle{3, 11, 19, 27};
+    QTest::newRow("antidiagonale da destra in alto")
+        << Celle{27, 19, 11, 3} << Celle{} << 7 << true << Celle{3, 11, 19, 27};
     QTest::newRow("antidiagonale nell'ultima finestra")
         << Celle{50, 42, 34, 26} << Celle{} << 7 << true << Celle{26, 34, 42, 50};
-    QTest::newRow("riga in basso a destra") << Celle{50, 51, 52, 53} << Celle{} << 7 << true
-                                            << Celle{50, 51, 52, 53};
+    QTest::newRow("riga in basso a destra") << Celle{50, 51, 52, 53} << Celle{} << 7 << true << Celle{50, 51, 52, 53};
 }
 
 void TestTavola::cercaQuattro()

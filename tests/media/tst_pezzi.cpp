@@ -85,7 +85,7 @@ void TestPezzi::cartellaNonScrivibileUsaRiserva()
     QVERIFY(dir.isValid());
     const QString finta = dir.filePath(QStringLiteral("programma"));
     QVERIFY(scriviTesto(finta, "not a folder"));
-    const QString riserva = dir.filePath(QStringLiteral("dati/zelto4"));   // not there yet
+    const QString riserva = dir.filePath(QStringLiteral("dati/zelto4")); // not there yet
     Pezzi p(finta, riserva);
     QVERIFY(p.scrivi());
     QCOMPARE(p.cartella(), riserva);
@@ -111,7 +111,7 @@ void TestPezzi::nessunaCartellaScrivibile()
     Pezzi p(finta, riserva);
     QVERIFY(!p.scrivi());
     QCOMPARE(p.cartella(), finta);
-    p.elimina();   // nothing to delete, nothing breaks
+    p.elimina(); // nothing to delete, nothing breaks
 }
 
 void TestPezzi::eliminaEntrambi()
@@ -133,10 +133,10 @@ void TestPezzi::eliminaTolleraFileMancanti()
     QVERIFY(dir.isValid());
     Pezzi p(dir.path(), dir.filePath(QStringLiteral("riserva")));
     QVERIFY(p.scrivi());
-    QVERIFY(QFile::remove(p.rosso()));      // already gone
+    QVERIFY(QFile::remove(p.rosso())); // already gone
     p.elimina();
-    QVERIFY(!QFileInfo::exists(p.oro()));   // the other one still goes
-    p.elimina();                            // both gone: nothing happens
+    QVERIFY(!QFileInfo::exists(p.oro())); // the other one still goes
+    p.elimina();                          // both gone: nothing happens
     QVERIFY(QDir(dir.path()).isEmpty());
 }
 

@@ -20,7 +20,7 @@ QByteArray leggi(const QString &percorso)
 }
 
 // A field past the end of a short file reads as 0, which no check accepts.
-template <class T> T le(const QByteArray &d, int pos)
+template<class T> T le(const QByteArray &d, int pos)
 {
     if (pos < 0 || pos + qsizetype(sizeof(T)) > d.size())
         return 0;
@@ -49,9 +49,7 @@ int fineGif(const QByteArray &d)
     };
     while (pos < d.size()) {
         switch (byte(pos)) {
-        case 0x21:
-            pos = saltaBlocchi(pos + 2);
-            break;
+        case 0x21: pos = saltaBlocchi(pos + 2); break;
         case 0x2C: {
             if (pos + 10 > d.size())
                 return -1;
@@ -62,10 +60,8 @@ int fineGif(const QByteArray &d)
             pos = saltaBlocchi(pos + 1);
             break;
         }
-        case 0x3B:
-            return pos + 1;
-        default:
-            return -1;
+        case 0x3B: return pos + 1;
+        default: return -1;
         }
     }
     return -1;
@@ -74,7 +70,7 @@ int fineGif(const QByteArray &d)
 int luminosita(QRgb c) { return (qRed(c) * 30 + qGreen(c) * 59 + qBlue(c) * 11) / 100; }
 
 constexpr int TwipPerPixel = 15;
-constexpr int TavolaX = 30, TavolaY = 540;   // the board picture in the window, twips
+constexpr int TavolaX = 30, TavolaY = 540; // the board picture in the window, twips
 constexpr int Sinistre[9] = {90, 840, 1590, 2355, 3105, 3855, 4605, 5370, 6120};
 constexpr int Alti[6] = {600, 1350, 2085, 2850, 3600, 4335};
 constexpr int LatoCella = 43;
@@ -124,12 +120,12 @@ void TestRisorse::bitmap()
     QVERIFY2(d.size() > 54, "resource missing");
     QCOMPARE(d.left(2), QByteArray("BM"));
     QCOMPARE(le32(d, 2), quint32(d.size()));
-    QCOMPARE(le32(d, 14), quint32(40));                  // BITMAPINFOHEADER
+    QCOMPARE(le32(d, 14), quint32(40)); // BITMAPINFOHEADER
     QCOMPARE(le32s(d, 18), qint32(dimensione.width()));
-    QCOMPARE(le32s(d, 22), qint32(dimensione.height()));  // positive: rows bottom-up
+    QCOMPARE(le32s(d, 22), qint32(dimensione.height())); // positive: rows bottom-up
     QCOMPARE(le16(d, 26), quint16(1));
-    QCOMPARE(le16(d, 28), quint16(8));                   // 8 bits per pixel
-    QCOMPARE(le32(d, 30), quint32(0));                   // uncompressed
+    QCOMPARE(le16(d, 28), quint16(8)); // 8 bits per pixel
+    QCOMPARE(le32(d, 30), quint32(0)); // uncompressed
     const int colori = le32(d, 46) ? int(le32(d, 46)) : 256;
     QVERIFY(colori >= 1 && colori <= 256);
     const int passo = (dimensione.width() + 3) & ~3;
@@ -164,8 +160,7 @@ void TestRisorse::tavolaSottoLeCelle()
         for (int c = 0; c < 9; ++c) {
             const int cella = r * 9 + c;
             const int top = cella == 18 ? 2100 : Alti[r];
-            const QRect q((Sinistre[c] - TavolaX) / TwipPerPixel, (top - TavolaY) / TwipPerPixel,
-                          LatoCella, LatoCella);
+            const QRect q((Sinistre[c] - TavolaX) / TwipPerPixel, (top - TavolaY) / TwipPerPixel, LatoCella, LatoCella);
             QVERIFY(img.rect().contains(q));
             const QRgb centro = img.pixel(q.center());
             QVERIFY2(qBlue(centro) > qRed(centro) + 20 && luminosita(centro) < 70,
@@ -241,7 +236,7 @@ void TestRisorse::gif()
         QCOMPARE(qAlpha(img.pixel(p)), 0);
     const QRgb centro = img.pixel(21, 21);
     QCOMPARE(qAlpha(centro), 255);
-    QCOMPARE(qAlpha(img.pixel(21, 2)), 255);   // the disc reaches almost to the edge
+    QCOMPARE(qAlpha(img.pixel(21, 2)), 255); // the disc reaches almost to the edge
     if (rosso) {
         QVERIFY(qRed(centro) > 120 && qGreen(centro) < 80 && qBlue(centro) < 80);
     } else {
@@ -269,11 +264,11 @@ void TestRisorse::wave()
     QCOMPARE(d.mid(8, 4), QByteArray("WAVE"));
     QCOMPARE(d.mid(12, 4), QByteArray("fmt "));
     QCOMPARE(le32(d, 16), quint32(16));
-    QCOMPARE(le16(d, 20), quint16(1));        // PCM
-    QCOMPARE(le16(d, 22), quint16(1));        // mono
+    QCOMPARE(le16(d, 20), quint16(1)); // PCM
+    QCOMPARE(le16(d, 22), quint16(1)); // mono
     QCOMPARE(le32(d, 24), quint32(22050));
-    QCOMPARE(le32(d, 28), quint32(22050));    // bytes per second
-    QCOMPARE(le16(d, 32), quint16(1));        // block align
+    QCOMPARE(le32(d, 28), quint32(22050)); // bytes per second
+    QCOMPARE(le16(d, 32), quint16(1));     // block align
     QCOMPARE(le16(d, 34), quint16(8));
     QCOMPARE(d.mid(36, 4), QByteArray("data"));
     QCOMPARE(le32(d, 40), quint32(byte - 44));

@@ -82,11 +82,11 @@ void TestSuoni::dueLettori()
 
 void TestSuoni::moduloGuasto_data()
 {
-    QTest::addColumn<QString>("nome");   // in a scratch folder, or an absolute path
+    QTest::addColumn<QString>("nome"); // in a scratch folder, or an absolute path
     QTest::newRow("missing") << QStringLiteral("nessuno.so");
     QTest::newRow("not a library") << QStringLiteral("testo.so");
-    QTest::newRow("no entry point")
-        << QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6");
+    QTest::newRow("no entry point") << QLibraryInfo::path(QLibraryInfo::LibrariesPath)
+            + QStringLiteral("/libQt6Core.so.6");
 }
 
 void TestSuoni::moduloGuasto()
@@ -105,7 +105,7 @@ void TestSuoni::moduloGuasto()
     QCOMPARE(s.modulo(), modulo);
     const QRegularExpression avviso(QStringLiteral("^No sounds: .+"));
     QTest::failOnWarning(avviso);
-    s.SuonaRisorsa(999);   // no sound, so the module is not even tried
+    s.SuonaRisorsa(999); // no sound, so the module is not even tried
     QTest::ignoreMessage(QtWarningMsg, avviso);
     s.SuonaRisorsa(101);
     QVERIFY(!s.moduloCaricato());

@@ -39,7 +39,12 @@ struct Chiamante {
     // The callee's answer, without its CR LF; a null array if none came.
     QByteArray risposta()
     {
-        if (!QTest::qWaitFor([this] { buf += s.readAll(); return buf.contains("\r\n"); }, Attesa))
+        if (!QTest::qWaitFor(
+                [this] {
+                    buf += s.readAll();
+                    return buf.contains("\r\n");
+                },
+                Attesa))
             return {};
         return buf.left(buf.indexOf("\r\n"));
     }
@@ -91,8 +96,8 @@ void TestCollegamentoRete::ritiroSoloDopoIlSaluto()
     QSignalSpy ritiri(l.collegamento.get(), &Collegamento::chiamataRitirata);
     Chiamante c(l.porta());
     QVERIFY(c.connesso());
-    c.s.write(Protocollo::saluto(QStringLiteral("Bea")) + "rumore\r\n" + Protocollo::ritiro() + Protocollo::saluto(QStringLiteral("Cleo"))
-              + Protocollo::ritiro());
+    c.s.write(Protocollo::saluto(QStringLiteral("Bea")) + "rumore\r\n" + Protocollo::ritiro()
+              + Protocollo::saluto(QStringLiteral("Cleo")) + Protocollo::ritiro());
     QTRY_COMPARE_WITH_TIMEOUT(ritiri.count(), 2, Attesa); // the greeting closes an open dialog first
     QTest::qWait(50);
     QCOMPARE(squilli.count(), 1);

@@ -42,10 +42,9 @@ void TestProtocollo::esempiSpecifica_data()
     QTest::addColumn<QByteArray>("costruito");
     QTest::addColumn<QByteArray>("atteso");
     QTest::newRow("bal cella 12") << bal(12) << esadecimale("0062616C2031330D0A");
-    QTest::newRow("win 47 linea 45-48 75 s")
-        << Protocollo::win(47, {45, 46, 47, 48}, 75)
-        << esadecimale("0077696E2034387820343578203436782034377820343878203735"
-                       "0D0A");
+    QTest::newRow("win 47 linea 45-48 75 s") << Protocollo::win(47, {45, 46, 47, 48}, 75)
+                                             << esadecimale("0077696E2034387820343578203436782034377820343878203735"
+                                                            "0D0A");
     QTest::newRow("par 75 s") << par(75) << esadecimale("007061722037350D0A");
     QTest::newRow("cnt") << cnt() << esadecimale("00636E740D0A");
     QTest::newRow("inf") << inf() << esadecimale("00696E660D0A");
@@ -72,8 +71,7 @@ void TestProtocollo::messaggi_data()
     QTest::newRow("win zeri") << Protocollo::win(0, {0, 9, 18, 27}, 0)
                               << QByteArray("\0win 1x 0x 9x 18x 27x 0\r\n", 25);
     QTest::newRow("par 0") << par(0) << QByteArray("\0par 0\r\n", 8);
-    QTest::newRow("txt") << txt("Marco", "ciao a tutti")
-                         << QByteArray("\0txt\r\n<Marco> ciao a tutti", 26);
+    QTest::newRow("txt") << txt("Marco", "ciao a tutti") << QByteArray("\0txt\r\n<Marco> ciao a tutti", 26);
     QTest::newRow("txt vuoto") << txt("M", "") << QByteArray("\0txt\r\n<M> ", 10);
     // One byte per character, Windows-1252; what it lacks goes as '?'.
     QTest::newRow("saluto Nicolò") << saluto("Nicolò") << QByteArray("z4\x0BNicol\xF2\r\n");
@@ -82,10 +80,12 @@ void TestProtocollo::messaggi_data()
                                    << QByteArray("\0txt\r\n<Nicol\xF2> Perch\xE9 3\x80", 24);
     QTest::newRow("txt fuori cp1252") << txt("Zoë", "Ω \U0001F600!") << QByteArray("\0txt\r\n<Zo\xEB> ? ?!", 16);
     QTest::newRow("ina cp1252") << Protocollo::ina("Nicolò", "33", "n@€.it", "Perché 3€ Ω")
-                                << QByteArray("\0inaNicol\xF2\x01" "33\x01n@\x80.it\x01Perch\xE9 3\x80 ?\r\n",
+                                << QByteArray("\0inaNicol\xF2\x01"
+                                              "33\x01n@\x80.it\x01Perch\xE9 3\x80 ?\r\n",
                                               4 + 6 + 1 + 2 + 1 + 6 + 1 + 11 + 2);
     QTest::newRow("ina") << Protocollo::ina("Mario Rossi", "33", "m@r.it", "riga 1\r\nriga 2")
-                         << QByteArray("\0inaMario Rossi\x01" "33\x01m@r.it\x01riga 1\r\nriga 2\r\n",
+                         << QByteArray("\0inaMario Rossi\x01"
+                                       "33\x01m@r.it\x01riga 1\r\nriga 2\r\n",
                                        4 + 11 + 1 + 2 + 1 + 6 + 1 + 14 + 2);
     QTest::newRow("ina vuota") << Protocollo::ina("", "", "", "") << QByteArray("\0ina\x01\x01\x01\r\n", 9);
 }
@@ -229,22 +229,18 @@ void TestProtocollo::win_data()
     QTest::addColumn<QList<int>>("linea");
     QTest::addColumn<QString>("secondi");
     QTest::addColumn<bool>("completo");
-    QTest::newRow("esempio") << QByteArray(" 48x 45x 46x 47x 48x 75") << 47
-                             << QList<int>{45, 46, 47, 48} << " 75" << true;
-    QTest::newRow("secondi invariati") << QByteArray(" 1x 0x 9x 18x 27x  0 ab") << 0
-                                       << QList<int>{0, 9, 18, 27} << "  0 ab" << true;
-    QTest::newRow("secondi vuoti") << QByteArray(" 1x 0x 9x 18x 27x") << 0
-                                   << QList<int>{0, 9, 18, 27} << "" << true;
-    QTest::newRow("x in piu nei secondi") << QByteArray(" 1x 0x 9x 18x 27x 5x 6") << 0
-                                          << QList<int>{0, 9, 18, 27} << " 5x 6" << true;
-    QTest::newRow("quattro x") << QByteArray(" 48x 45x 46x 47x 48") << 47
-                               << QList<int>{45, 46, 47, 48} << "" << false;
-    QTest::newRow("due x") << QByteArray(" 48x 45x 46") << 47 << QList<int>{45, 46, 0, 0} << ""
-                           << false;
+    QTest::newRow("esempio") << QByteArray(" 48x 45x 46x 47x 48x 75") << 47 << QList<int>{45, 46, 47, 48} << " 75"
+                             << true;
+    QTest::newRow("secondi invariati") << QByteArray(" 1x 0x 9x 18x 27x  0 ab") << 0 << QList<int>{0, 9, 18, 27}
+                                       << "  0 ab" << true;
+    QTest::newRow("secondi vuoti") << QByteArray(" 1x 0x 9x 18x 27x") << 0 << QList<int>{0, 9, 18, 27} << "" << true;
+    QTest::newRow("x in piu nei secondi")
+        << QByteArray(" 1x 0x 9x 18x 27x 5x 6") << 0 << QList<int>{0, 9, 18, 27} << " 5x 6" << true;
+    QTest::newRow("quattro x") << QByteArray(" 48x 45x 46x 47x 48") << 47 << QList<int>{45, 46, 47, 48} << "" << false;
+    QTest::newRow("due x") << QByteArray(" 48x 45x 46") << 47 << QList<int>{45, 46, 0, 0} << "" << false;
     QTest::newRow("nessuna x") << QByteArray(" 48") << 47 << QList<int>{0, 0, 0, 0} << "" << false;
     QTest::newRow("vuoto") << QByteArray() << -1 << QList<int>{0, 0, 0, 0} << "" << false;
-    QTest::newRow("campi vuoti") << QByteArray("xxxxx") << -1 << QList<int>{0, 0, 0, 0} << ""
-                                 << true;
+    QTest::newRow("campi vuoti") << QByteArray("xxxxx") << -1 << QList<int>{0, 0, 0, 0} << "" << true;
 }
 
 void TestProtocollo::win()
@@ -266,23 +262,39 @@ void TestProtocollo::ina_data()
     QTest::addColumn<QByteArray>("payload");
     QTest::addColumn<QStringList>("campi");
     QTest::addColumn<int>("separatori");
-    QTest::newRow("completa") << QByteArray("Mario\x01" "33\x01m@r.it\x01" "descr")
+    QTest::newRow("completa") << QByteArray("Mario\x01"
+                                            "33\x01m@r.it\x01"
+                                            "descr")
                               << QStringList{"Mario", "33", "m@r.it", "descr"} << 3;
-    QTest::newRow("descrizione con CRLF") << QByteArray("a\x01" "b\x01" "c\x01" "r1\r\nr2")
+    QTest::newRow("descrizione con CRLF") << QByteArray("a\x01"
+                                                        "b\x01"
+                                                        "c\x01"
+                                                        "r1\r\nr2")
                                           << QStringList{"a", "b", "c", "r1\r\nr2"} << 3;
-    QTest::newRow("char 1 nella descrizione") << QByteArray("a\x01" "b\x01" "c\x01" "d\x01" "e")
-                                              << QStringList{"a", "b", "c", "d\x01" "e"} << 3;
+    QTest::newRow("char 1 nella descrizione") << QByteArray("a\x01"
+                                                            "b\x01"
+                                                            "c\x01"
+                                                            "d\x01"
+                                                            "e")
+                                              << QStringList{"a", "b", "c",
+                                                             "d\x01"
+                                                             "e"}
+                                              << 3;
     QTest::newRow("tutti vuoti") << QByteArray("\x01\x01\x01") << QStringList{"", "", "", ""} << 3;
-    QTest::newRow("due separatori") << QByteArray("a\x01" "b\x01" "c")
+    QTest::newRow("due separatori") << QByteArray("a\x01"
+                                                  "b\x01"
+                                                  "c")
                                     << QStringList{"a", "b", "c", ""} << 2;
-    QTest::newRow("un separatore") << QByteArray("a\x01" "b") << QStringList{"a", "b", "", ""}
-                                   << 1;
-    QTest::newRow("nessun separatore") << QByteArray("solo nome")
-                                       << QStringList{"solo nome", "", "", ""} << 0;
+    QTest::newRow("un separatore") << QByteArray("a\x01"
+                                                 "b")
+                                   << QStringList{"a", "b", "", ""} << 1;
+    QTest::newRow("nessun separatore") << QByteArray("solo nome") << QStringList{"solo nome", "", "", ""} << 0;
     QTest::newRow("vuoto") << QByteArray() << QStringList{"", "", "", ""} << 0;
-    QTest::newRow("cp1252 per campo") << QByteArray("Jos\xC3\xA9\x01" "33\x01" "e\x01" "citt\xE0")
-                                      << QStringList{QString::fromUtf8("José"), "33", "e",
-                                                     QString::fromUtf8("città")}
+    QTest::newRow("cp1252 per campo") << QByteArray("Jos\xC3\xA9\x01"
+                                                    "33\x01"
+                                                    "e\x01"
+                                                    "citt\xE0")
+                                      << QStringList{QString::fromUtf8("José"), "33", "e", QString::fromUtf8("città")}
                                       << 3;
 }
 
@@ -351,11 +363,13 @@ void TestProtocollo::cp1252_data()
     QTest::addColumn<QByteArray>("byte");
     QTest::newRow("ascii e controlli") << QString::fromLatin1("Marco\0\x01\x0B\r\n", 10)
                                        << QByteArray("Marco\0\x01\x0B\r\n", 10);
-    QTest::newRow("latino") << QString::fromUtf8("àèéìòù ÀÈ ÿ\u00A0") << QByteArray("\xE0\xE8\xE9\xEC\xF2\xF9 \xC0\xC8 \xFF\xA0");
+    QTest::newRow("latino") << QString::fromUtf8("àèéìòù ÀÈ ÿ\u00A0")
+                            << QByteArray("\xE0\xE8\xE9\xEC\xF2\xF9 \xC0\xC8 \xFF\xA0");
     QTest::newRow("0x80-0x9F") << QString::fromUtf8("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ")
                                << QByteArray("\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E"
                                              "\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9E\x9F");
-    QTest::newRow("indefiniti") << QString::fromUtf8("\u0081\u008D\u008F\u0090\u009D") << QByteArray("\x81\x8D\x8F\x90\x9D");
+    QTest::newRow("indefiniti") << QString::fromUtf8("\u0081\u008D\u008F\u0090\u009D")
+                                << QByteArray("\x81\x8D\x8F\x90\x9D");
     QTest::newRow("mancanti") << QString::fromUtf8("\u0080\u0100Ωя中") << QByteArray("?????");
     QTest::newRow("fuori dal piano base") << QString::fromUtf8("a\U0001F600b\U0001F600") << QByteArray("a?b?");
     QTest::newRow("metà sola") << QString(QChar(0xD83D)) + "x" << QByteArray("?x");

@@ -10,11 +10,7 @@ using Messaggio = Ricevitore::Messaggio;
 namespace {
 
 // A byte literal with its NULs, its length taken from the literal.
-template <size_t N>
-QByteArray b(const char (&s)[N])
-{
-    return QByteArray(s, qsizetype(N) - 1);
-}
+template<size_t N> QByteArray b(const char (&s)[N]) { return QByteArray(s, qsizetype(N) - 1); }
 
 Messaggio gioco(const QByteArray &testa, const QByteArray &payload)
 {
@@ -37,8 +33,7 @@ QString descrivi(const QList<Messaggio> &lista)
     QStringList righe;
     for (const Messaggio &m : lista)
         righe << QStringLiteral("%1%2[%3]|%4")
-                     .arg(m.handshake ? "H" : "G", m.continuazione ? "+" : "",
-                          QString::fromLatin1(m.testa.toHex(' ')),
+                     .arg(m.handshake ? "H" : "G", m.continuazione ? "+" : "", QString::fromLatin1(m.testa.toHex(' ')),
                           QString::fromLatin1(m.payload.toPercentEncoding()));
     return righe.join('\n');
 }
@@ -120,10 +115,13 @@ Flusso flussoRealistico()
         const qsizetype base = f.byte.size();
         for (qsizetype i = ina.indexOf("\r\n"); i >= 0 && i < ina.size() - 2; i = ina.indexOf("\r\n", i + 1))
             f.vietati.insert(base + i + 2);
-        aggiungi(ina, gioco("ina", b("Mario Rossi\x01" "33\x01m@r.it\x01riga 1\r\nriga 2\r\nfine")));
+        aggiungi(ina,
+                 gioco("ina",
+                       b("Mario Rossi\x01"
+                         "33\x01m@r.it\x01riga 1\r\nriga 2\r\nfine")));
     }
     aggiungi(Protocollo::par(301), gioco("par", " 301"));
-    f.byte += b("\0zzz 1\r\n"); // unknown head: dropped
+    f.byte += b("\0zzz 1\r\n");                                       // unknown head: dropped
     aggiungi(Protocollo::txt("Lia", ""), gioco("txt", "\r\n<Lia> ")); // empty chat line
     aggiungi(Protocollo::cnt(), gioco("cnt", ""));
     aggiungi(Protocollo::txt("Lia", "a\r\nb"), gioco("txt", "\r\n<Lia> a\r\nb"));
@@ -247,11 +245,10 @@ void TestRicevitore::messaggiSingoli_data()
     QTest::addColumn<QByteArrayList>("teste");
     QTest::addColumn<QByteArrayList>("payload");
     QTest::newRow("bal") << Protocollo::bal(12) << QByteArrayList{"bal"} << QByteArrayList{" 13"};
-    QTest::newRow("cnt poi txt") << Protocollo::cnt() + Protocollo::txt("A", "x")
-                                 << QByteArrayList{"cnt", "txt"} << QByteArrayList{"", "\r\n<A> x"};
+    QTest::newRow("cnt poi txt") << Protocollo::cnt() + Protocollo::txt("A", "x") << QByteArrayList{"cnt", "txt"}
+                                 << QByteArrayList{"", "\r\n<A> x"};
     QTest::newRow("bal txt inf") << Protocollo::bal(0) + Protocollo::txt("A", "x") + Protocollo::inf()
-                                 << QByteArrayList{"bal", "txt", "inf"}
-                                 << QByteArrayList{" 1", "\r\n<A> x", ""};
+                                 << QByteArrayList{"bal", "txt", "inf"} << QByteArrayList{" 1", "\r\n<A> x", ""};
     QTest::newRow("NUL prima del CRLF") << b("\0bal 5\0cnt\r\n") << QByteArrayList{"bal", "cnt"}
                                         << QByteArrayList{" 5", ""};
     QTest::newRow("CR solitario") << b("\0bal 5\r\0cnt\r\n") << QByteArrayList{"bal", "cnt"}
@@ -260,15 +257,20 @@ void TestRicevitore::messaggiSingoli_data()
     QTest::newRow("testa corta") << b("\0ab\r\n\0cnt\r\n") << QByteArrayList{"cnt"} << QByteArrayList{""};
     QTest::newRow("testa vuota") << b("\0\r\n\0cnt\r\n") << QByteArrayList{"cnt"} << QByteArrayList{""};
     QTest::newRow("NUL nella testa") << b("\0t\0cnt\r\n") << QByteArrayList{"cnt"} << QByteArrayList{""};
-    QTest::newRow("maiuscole ignote") << b("\0BAL 5\r\n\0cnt\r\n") << QByteArrayList{"cnt"}
-                                      << QByteArrayList{""};
+    QTest::newRow("maiuscole ignote") << b("\0BAL 5\r\n\0cnt\r\n") << QByteArrayList{"cnt"} << QByteArrayList{""};
     QTest::newRow("testa nota, payload storto") << b("\0balx 5\r\n") << QByteArrayList{"bal"} << QByteArrayList{"x 5"};
-    QTest::newRow("ina fra NUL senza CRLF") << b("\0ina\x01\x01\x01\0cnt\r\n")
-                                            << QByteArrayList{"ina", "cnt"}
-                                            << QByteArrayList{"\x01\x01\x01", ""};
-    QTest::newRow("ina descrizione con CRLF poi NUL")
-        << b("\0inaa\x01" "b\x01" "c\x01" "d1\r\nd2\r\n\0cnt\r\n") << QByteArrayList{"ina", "cnt"}
-        << QByteArrayList{b("a\x01" "b\x01" "c\x01" "d1\r\nd2"), ""};
+    QTest::newRow("ina fra NUL senza CRLF")
+        << b("\0ina\x01\x01\x01\0cnt\r\n") << QByteArrayList{"ina", "cnt"} << QByteArrayList{"\x01\x01\x01", ""};
+    QTest::newRow("ina descrizione con CRLF poi NUL") << b("\0inaa\x01"
+                                                           "b\x01"
+                                                           "c\x01"
+                                                           "d1\r\nd2\r\n\0cnt\r\n")
+                                                      << QByteArrayList{"ina", "cnt"}
+                                                      << QByteArrayList{b("a\x01"
+                                                                          "b\x01"
+                                                                          "c\x01"
+                                                                          "d1\r\nd2"),
+                                                                        ""};
     QTest::newRow("incompleto") << b("\0bal 5") << QByteArrayList{} << QByteArrayList{};
     QTest::newRow("win") << Protocollo::win(47, {45, 46, 47, 48}, 75) << QByteArrayList{"win"}
                          << QByteArrayList{" 48x 45x 46x 47x 48x 75"};
@@ -385,33 +387,50 @@ void TestRicevitore::rumoreInGioco()
 void TestRicevitore::inaFinisceConCrLf()
 {
     Ricevitore r;
-    r.accoda(b("\0inaN\x01" "E\x01" "M\x01" "riga 1\r\n"));
+    r.accoda(b("\0inaN\x01"
+               "E\x01"
+               "M\x01"
+               "riga 1\r\n"));
     // The arrived data ends in CR LF: the card ends there (the documented exception).
     auto m = r.prossimo(2);
     QVERIFY(m);
-    QCOMPARE(m->payload, QByteArray("N\x01" "E\x01" "M\x01" "riga 1"));
+    QCOMPARE(m->payload,
+             QByteArray("N\x01"
+                        "E\x01"
+                        "M\x01"
+                        "riga 1"));
     // Not ending in CR LF: it waits.
-    r.accoda(b("\0inaN\x01" "E\x01" "M\x01" "riga"));
+    r.accoda(b("\0inaN\x01"
+               "E\x01"
+               "M\x01"
+               "riga"));
     QVERIFY(!r.prossimo(2));
     r.accoda("\r");
     QVERIFY(!r.prossimo(2));
     r.accoda("\n");
     m = r.prossimo(2);
     QVERIFY(m);
-    QCOMPARE(m->payload, QByteArray("N\x01" "E\x01" "M\x01" "riga"));
+    QCOMPARE(m->payload,
+             QByteArray("N\x01"
+                        "E\x01"
+                        "M\x01"
+                        "riga"));
 }
 
 void TestRicevitore::handshake()
 {
     Ricevitore r;
-    r.accoda("z4\x0B" "Bo");
+    r.accoda("z4\x0B"
+             "Bo");
     QVERIFY(!r.prossimo(1));
     r.accoda("b\r");
     QVERIFY(!r.prossimo(1));
     r.accoda("\nz4\x0B \r\n");
     auto m = r.prossimo(1);
     QVERIFY(m);
-    QCOMPARE(*m, ::handshake("z4\x0B" "Bob\r\n"));
+    QCOMPARE(*m,
+             ::handshake("z4\x0B"
+                         "Bob\r\n"));
     m = r.prossimo(1);
     QVERIFY(m);
     QCOMPARE(*m, ::handshake("z4\x0B \r\n"));
@@ -532,7 +551,8 @@ void TestRicevitore::limiteInHandshake()
         QVERIFY(!r.prossimo(1));
     }
     QVERIFY(r.inAttesa() < Ricevitore::Limite);
-    r.accoda("z4\x0B" "Bob\r\n");
+    r.accoda("z4\x0B"
+             "Bob\r\n");
     // The dropped text's tail and the greeting form one text; it is read as no greeting.
     auto m = r.prossimo(1);
     QVERIFY(m);
@@ -542,13 +562,18 @@ void TestRicevitore::limiteInHandshake()
 void TestRicevitore::listaRicevi()
 {
     Ricevitore r;
-    const QList<Messaggio> l =
-        r.ricevi(Protocollo::bal(1) + Protocollo::txt("A", "x") + Protocollo::inf(), 2);
+    const QList<Messaggio> l = r.ricevi(Protocollo::bal(1) + Protocollo::txt("A", "x") + Protocollo::inf(), 2);
     QCOMPARE(l, (QList<Messaggio>{gioco("bal", " 2"), gioco("txt", "\r\n<A> x"), gioco("inf", "")}));
     // In state 1 the list stops where in-game data begins.
     Ricevitore s;
-    const QList<Messaggio> h = s.ricevi(QByteArray("z4\x0B" "A\r\nz4\x0B \r\n") + Protocollo::cnt(), 1);
-    QCOMPARE(h, (QList<Messaggio>{::handshake("z4\x0B" "A\r\n"), ::handshake("z4\x0B \r\n")}));
+    const QList<Messaggio> h = s.ricevi(QByteArray("z4\x0B"
+                                                   "A\r\nz4\x0B \r\n")
+                                            + Protocollo::cnt(),
+                                        1);
+    QCOMPARE(h,
+             (QList<Messaggio>{::handshake("z4\x0B"
+                                           "A\r\n"),
+                               ::handshake("z4\x0B \r\n")}));
     QCOMPARE(s.ricevi({}, 2), QList<Messaggio>{gioco("cnt", "")});
 }
 
@@ -592,8 +617,7 @@ void TestRicevitore::costoLineare()
     Ricevitore r;
     const auto leggi = [&](const QByteArray &pezzo) {
         r.accoda(pezzo);
-        while (r.prossimo(stato)) {
-        }
+        while (r.prossimo(stato)) {}
     };
     if (taglio == 0) {
         leggi(dati);

@@ -61,8 +61,7 @@ struct Coppia {
         chiamato->Accept(1, id);
         if (connessi.isEmpty() && !connessi.wait(Attesa))
             return false;
-        return chiamato->State(1) == Winsock::StatoConnesso
-            && chiamante->State(1) == Winsock::StatoConnesso;
+        return chiamato->State(1) == Winsock::StatoConnesso && chiamante->State(1) == Winsock::StatoConnesso;
     }
 };
 
@@ -214,12 +213,9 @@ void TestWinsock::chiusuraDelChiamante()
     Coppia c;
     QVERIFY(c.collega());
     QList<QString> eventi;
-    connect(c.chiamato.get(), &Winsock::DataArrival, this, [&](int i) {
-        eventi << QStringLiteral("dati:") + QString::fromLatin1(c.chiamato->GetData(i));
-    });
-    connect(c.chiamato.get(), &Winsock::CloseEvent, this, [&](int i) {
-        eventi << QStringLiteral("chiuso:%1").arg(i);
-    });
+    connect(c.chiamato.get(), &Winsock::DataArrival, this,
+            [&](int i) { eventi << QStringLiteral("dati:") + QString::fromLatin1(c.chiamato->GetData(i)); });
+    connect(c.chiamato.get(), &Winsock::CloseEvent, this, [&](int i) { eventi << QStringLiteral("chiuso:%1").arg(i); });
     QSignalSpy chiusi(c.chiamato.get(), &Winsock::CloseEvent);
     c.chiamante->SendData(1, Protocollo::ritiro());
     c.chiamante->Close(1);
@@ -272,8 +268,7 @@ void TestWinsock::abortConnessionePendente()
     w.setRemotePort(1, porta);
     w.Connect(1);
     const int stato = w.State(1);
-    QVERIFY2(stato == Winsock::StatoInConnessione || stato == Winsock::StatoChiuso,
-             qPrintable(QString::number(stato)));
+    QVERIFY2(stato == Winsock::StatoInConnessione || stato == Winsock::StatoChiuso, qPrintable(QString::number(stato)));
     w.Abort(1);
     QCOMPARE(w.State(1), Winsock::StatoChiuso);
     QVERIFY(!w.esiste(1));

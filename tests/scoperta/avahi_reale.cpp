@@ -1,8 +1,8 @@
 // Scoperta against a real system bus and Avahi daemon, in the private world that
 // mondo_privato.sh makes (only loopback; the daemons are the world's own). Run by ctest through
 // that script; run alone, it refuses to touch the machine's daemons.
-#include "scoperta/Scoperta.h"
 #include "scoperta/Ricerca.h"
+#include "scoperta/Scoperta.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int Attesa = 60000;      // ms: upper bound for the daemon to do one thing
+constexpr int Attesa = 60000;       // ms: upper bound for the daemon to do one thing
 constexpr int AttesaLunga = 150000; // ms: the flood, or its leftovers expiring (TTL 60 s)
 
 // Lines the room wrote to its log category at info level or above.
@@ -65,8 +65,8 @@ QString senzaEscape(const QString &s)
 QList<Voce> sfoglia(bool risolvi = true)
 {
     QProcess p;
-    p.start(QStringLiteral("avahi-browse"), {risolvi ? QStringLiteral("-rpct") : QStringLiteral("-pct"),
-                                             QString::fromLatin1(Scoperta::TipoServizio)});
+    p.start(QStringLiteral("avahi-browse"),
+            {risolvi ? QStringLiteral("-rpct") : QStringLiteral("-pct"), QString::fromLatin1(Scoperta::TipoServizio)});
     if (!p.waitForFinished(Attesa))
         qFatal("avahi-browse did not finish");
     QList<Voce> voci;
@@ -302,8 +302,8 @@ void ProvaAvahi::vicinoOstile()
     s.cerca(true);
     s.avvia();
     const QString nome = QStringLiteral("\x1b[31mRosso\u202Etxt.exe\t<b>x</b>");
-    auto cattivo = pubblica({"-s", nome, "_zelto4._tcp", "4400", "lingua=" + QString(240, u'<'),
-                             "versione=99999999999"});
+    auto cattivo =
+        pubblica({"-s", nome, "_zelto4._tcp", "4400", "lingua=" + QString(240, u'<'), "versione=99999999999"});
     QTRY_VERIFY_WITH_TIMEOUT(!s.giocatori().isEmpty(), Attesa);
     QCOMPARE(s.giocatori().size(), 1);
     const Giocatore g = s.giocatori().first();
@@ -443,13 +443,16 @@ void ProvaAvahi::inondazione()
     battito.start();
 
     // A neighbour announces them all within a second, straight on the wire.
-    Processo vicino(QStringLiteral("python3"), {QStringLiteral(ZELTO4_VICINO), QString::number(Servizi),
-                                                QStringLiteral("Folla ")});
+    Processo vicino(QStringLiteral("python3"),
+                    {QStringLiteral(ZELTO4_VICINO), QString::number(Servizi), QStringLiteral("Folla ")});
     // All sent, the table and the list full of resolved players, more passed over. Datagrams on a
     // loaded loopback can be dropped, so not every one of the thousand need arrive.
     const auto stato = [&] {
         return QStringLiteral("seen %1 + %2 ignored, %3 listed, %4 resolving; neighbour said: %5")
-            .arg(s.serviziSeguiti()).arg(s.serviziIgnorati()).arg(s.giocatori().size()).arg(s.risolutoriAttivi())
+            .arg(s.serviziSeguiti())
+            .arg(s.serviziIgnorati())
+            .arg(s.giocatori().size())
+            .arg(s.risolutoriAttivi())
             .arg(QString::fromUtf8(vicino.uscita));
     };
     QTRY_VERIFY2_WITH_TIMEOUT(vicino.uscita.contains("pronto") && s.serviziIgnorati() > 0

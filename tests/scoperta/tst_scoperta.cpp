@@ -186,13 +186,18 @@ void ProvaScoperta::testoSicuro_data()
     QTest::addColumn<QByteArray>("rete");
     QTest::addColumn<QString>("atteso");
     QTest::newRow("semplice") << QByteArray("Casa") << QStringLiteral("Casa");
-    QTest::newRow("controlli") << QByteArray("a\x01" "b\x7f" "c\x1b[1m") << QStringLiteral("a b c [1m");
+    QTest::newRow("controlli") << QByteArray("a\x01"
+                                             "b\x7f"
+                                             "c\x1b[1m")
+                               << QStringLiteral("a b c [1m");
     QTest::newRow("NUL") << QByteArray("a\0b", 3) << QStringLiteral("a b");
     QTest::newRow("formato e direzione") << QStringLiteral("ab\u202Ecd\u200Be").toUtf8() << QStringLiteral("ab cd e");
     QTest::newRow("separatori di riga") << QStringLiteral("a\u2028b\u2029c\r\nd").toUtf8() << QStringLiteral("a b c d");
     QTest::newRow("spazi") << QByteArray("  a \t  b  ") << QStringLiteral("a b");
     QTest::newRow("markup resta testo") << QByteArray("<b>x</b>&amp;") << QStringLiteral("<b>x</b>&amp;");
-    QTest::newRow("utf-8 guasto") << QByteArray("a\xff" "b") << QStringLiteral("a\uFFFDb");
+    QTest::newRow("utf-8 guasto") << QByteArray("a\xff"
+                                                "b")
+                                  << QStringLiteral("a\uFFFDb");
     QTest::newRow("lungo") << QByteArray(100, 'x') << QString(63, u'x');
     QTest::newRow("enorme") << QByteArray(1 << 20, 'y') << QString(63, u'y');
     QTest::newRow("coppia surrogata al taglio")

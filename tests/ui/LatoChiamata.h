@@ -57,10 +57,7 @@ struct Pari {
         });
     }
     Connessione &ultima() { return connessioni.back(); }
-    bool haRicevuto(const QByteArray &dati) const
-    {
-        return !connessioni.empty() && connessioni.back().dati == dati;
-    }
+    bool haRicevuto(const QByteArray &dati) const { return !connessioni.empty() && connessioni.back().dati == dati; }
 
     std::deque<Connessione> connessioni; // references stay valid as it grows; outlives the sockets
     QTcpServer server;

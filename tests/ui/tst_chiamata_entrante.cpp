@@ -27,8 +27,7 @@ void TestChiamataEntrante::richiestaTesti_data()
     QTest::addColumn<int>("lingua");
     QTest::addColumn<QStringList>("testi"); // name, topic, accept, refuse
     QTest::newRow("italiano") << "Anna" << 0 << QStringList{"ANNA", "Chiamata in arrivo da", "Accetta", "Rifiuta"};
-    QTest::newRow("english, markup") << "<b>bò</b>" << 1
-                                     << QStringList{"<B>BÒ</B>", "Call from", "Accept", "Refuse"};
+    QTest::newRow("english, markup") << "<b>bò</b>" << 1 << QStringList{"<B>BÒ</B>", "Call from", "Accept", "Refuse"};
 }
 
 void TestChiamataEntrante::richiestaTesti()
@@ -39,8 +38,7 @@ void TestChiamataEntrante::richiestaTesti()
     Lato lato(0, QStringLiteral("Bruno"), QStringLiteral("1"), lingua);
     lato.stato.NomeAvv = nome;
     auto *r = new frmRequest(lato.stato, lato.collegamento, lato.suoni, &lato.principale);
-    const QStringList visti{r->lblReqName->text(), r->lblTopic->text(), r->cmdAccetto->text(),
-                            r->cmdRifiuto->text()};
+    const QStringList visti{r->lblReqName->text(), r->lblTopic->text(), r->cmdAccetto->text(), r->cmdRifiuto->text()};
     QCOMPARE(visti, testi);
     QCOMPARE(r->lblReqName->textFormat(), Qt::PlainText);
     QVERIFY(r->lblReqName->font().bold());
@@ -53,10 +51,14 @@ void TestChiamataEntrante::squillo_data()
     QTest::addColumn<QString>("suoni");
     QTest::addColumn<QString>("suoneria");
     QTest::addColumn<bool>("squilla");
-    QTest::newRow("suoni e suoneria") << "1" << "1" << true;
-    QTest::newRow("senza suoneria") << "1" << "0" << false;
-    QTest::newRow("senza suoni") << "0" << "1" << false;
-    QTest::newRow("niente") << "0" << "0" << false;
+    QTest::newRow("suoni e suoneria") << "1"
+                                      << "1" << true;
+    QTest::newRow("senza suoneria") << "1"
+                                    << "0" << false;
+    QTest::newRow("senza suoni") << "0"
+                                 << "1" << false;
+    QTest::newRow("niente") << "0"
+                            << "0" << false;
 }
 
 void TestChiamataEntrante::squillo()
@@ -102,8 +104,9 @@ void TestChiamataEntrante::posizione()
     auto *r = new frmRequest(lato.stato, lato.collegamento, lato.suoni, &lato.principale);
     r->open();
     const QSize principale = lato.principale.frameGeometry().size();
-    QCOMPARE(r->frameGeometry().topLeft(), QPoint((principale.width() - r->frameGeometry().width()) / 2,
-                                                  (principale.height() - r->frameGeometry().height()) / 2));
+    QCOMPARE(r->frameGeometry().topLeft(),
+             QPoint((principale.width() - r->frameGeometry().width()) / 2,
+                    (principale.height() - r->frameGeometry().height()) / 2));
 }
 
 void TestChiamataEntrante::ripristinaPrincipale()
@@ -162,8 +165,7 @@ void TestChiamataEntrante::accettaInRitardo()
     QVERIFY(tardi);
     QVERIFY(tardi->isVisible());
     QCOMPARE(tardi->lblErrore->text(), QStringLiteral("CONNECT ERROR"));
-    QCOMPARE(tardi->lblMessaggio->text(),
-             QStringLiteral("Maybe your opponent close link before you are connected. "));
+    QCOMPARE(tardi->lblMessaggio->text(), QStringLiteral("Maybe your opponent close link before you are connected. "));
     QCOMPARE(tardi->cmdOk->text(), QStringLiteral("&OK"));
     QVERIFY(tardi->cmdOk->isDefault());
     QVERIFY(!r->isVisible());

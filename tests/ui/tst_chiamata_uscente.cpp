@@ -41,12 +41,10 @@ void TestChiamataUscente::apertura_data()
 {
     QTest::addColumn<int>("lingua");
     QTest::addColumn<QStringList>("testi"); // caption, topic, address, start, cancel, status
-    QTest::newRow("italiano") << 0
-        << QStringList{"Nuovo gioco", "Con chi vuoi giocare?", "Indirizzo IP", "Partenza!", "Annulla",
-                       "ATTESA INDIRIZZO"};
-    QTest::newRow("english") << 1
-        << QStringList{"New game", "Who's your opponent?", "IP Address", "Start!", "Cancel",
-                       "WAITING ADDRESS"};
+    QTest::newRow("italiano") << 0 << QStringList{"Nuovo gioco", "Con chi vuoi giocare?", "Indirizzo IP", "Partenza!",
+                                                  "Annulla",     "ATTESA INDIRIZZO"};
+    QTest::newRow("english") << 1 << QStringList{"New game", "Who's your opponent?", "IP Address", "Start!",
+                                                 "Cancel",   "WAITING ADDRESS"};
 }
 
 void TestChiamataUscente::apertura()
@@ -56,7 +54,7 @@ void TestChiamataUscente::apertura()
     Pari pari;
     Lato lato(pari.server.serverPort(), QStringLiteral("Anna"), QStringLiteral("1"), lingua);
     frmIP *f = new frmIP(lato.stato, lato.collegamento, &lato.principale);
-    const QStringList visti{f->windowTitle(), f->lblTopic->text(), f->lblInd->text(),
+    const QStringList visti{f->windowTitle(), f->lblTopic->text(),   f->lblInd->text(),
                             f->cmdOk->text(), f->cmdAnnulla->text(), stato(f)};
     QCOMPARE(visti, testi);
     QCOMPARE(f->findChild<QLabel *>(QStringLiteral("lblStatus"))->text(), QStringLiteral("STATUS"));
@@ -119,8 +117,10 @@ void TestChiamataUscente::rifiuto_data()
     QTest::addColumn<int>("lingua");
     QTest::addColumn<QString>("rifiutata");
     QTest::addColumn<QString>("attesa");
-    QTest::newRow("italiano") << 0 << "CONNESSIONE RIFIUTATA" << "ATTESA INDIRIZZO";
-    QTest::newRow("english") << 1 << "CONNECTION REFUSED" << "WAITING ADDRESS";
+    QTest::newRow("italiano") << 0 << "CONNESSIONE RIFIUTATA"
+                              << "ATTESA INDIRIZZO";
+    QTest::newRow("english") << 1 << "CONNECTION REFUSED"
+                             << "WAITING ADDRESS";
 }
 
 void TestChiamataUscente::rifiuto()
@@ -149,9 +149,12 @@ void TestChiamataUscente::scadenzaSenzaConnessione_data()
     QTest::addColumn<int>("lingua");
     QTest::addColumn<QString>("ascolta");
     QTest::addColumn<QString>("nessunaRisposta");
-    QTest::newRow("italiano, in ascolto") << 0 << "1" << "NESSUNA RISPOSTA";
-    QTest::newRow("english, in ascolto") << 1 << "1" << "NO ANSWER";
-    QTest::newRow("english, non in ascolto") << 1 << "0" << "NO ANSWER";
+    QTest::newRow("italiano, in ascolto") << 0 << "1"
+                                          << "NESSUNA RISPOSTA";
+    QTest::newRow("english, in ascolto") << 1 << "1"
+                                         << "NO ANSWER";
+    QTest::newRow("english, non in ascolto") << 1 << "0"
+                                             << "NO ANSWER";
 }
 
 void TestChiamataUscente::scadenzaSenzaConnessione()
@@ -205,7 +208,7 @@ void TestChiamataUscente::annulla_data()
 {
     QTest::addColumn<QString>("ascolta");
     QTest::addColumn<bool>("elemento0Aperto"); // element 0 listens when the dialog opens
-    QTest::addColumn<bool>("connesso");         // cancel while the call is connected
+    QTest::addColumn<bool>("connesso");        // cancel while the call is connected
     QTest::addColumn<int>("elemento0Dopo");
     QTest::newRow("prima, gia in ascolto") << "1" << true << false << Winsock::StatoInAscolto;
     QTest::newRow("prima, riarma") << "1" << false << false << Winsock::StatoInAscolto;

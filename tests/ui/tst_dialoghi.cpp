@@ -177,11 +177,14 @@ void TestDialoghi::indirizzo_data()
     for (int l : {0, 1}) {
         QTest::addRow("loopback %d", l) << l << "127.0.0.1" << TestoRisorsa(90, l);
         QTest::addRow("vuoto %d", l) << l << "" << TestoRisorsa(92, l);
-        QTest::addRow("indirizzo %d", l) << l << "192.168.1.20" << "192.168.1.20";
+        QTest::addRow("indirizzo %d", l) << l << "192.168.1.20"
+                                         << "192.168.1.20";
     }
     // Only the exact loopback text means "not connected".
-    QTest::newRow("altro loopback") << 0 << "127.0.0.2" << "127.0.0.2";
-    QTest::newRow("ipv6") << 1 << "::1" << "::1";
+    QTest::newRow("altro loopback") << 0 << "127.0.0.2"
+                                    << "127.0.0.2";
+    QTest::newRow("ipv6") << 1 << "::1"
+                          << "::1";
 }
 
 void TestDialoghi::indirizzo()
@@ -234,12 +237,18 @@ void TestDialoghi::chiusoVieneDistrutto_data()
 {
     QTest::addColumn<QString>("finestra");
     QTest::addColumn<QString>("pulsante");
-    QTest::newRow("info") << "frmInfo" << "cmdOK";
-    QTest::newRow("indirizzo") << "frmIndirizzo" << "Command1";
-    QTest::newRow("nuova") << "frmNuova" << "Command2";
-    QTest::newRow("chiudi partita") << "frmChiudiPartita" << "cmdNo";
-    QTest::newRow("lingua") << "frmLanguage" << "Command1";
-    QTest::newRow("scheda avversario") << "frmInfoAvv" << "cmdOk";
+    QTest::newRow("info") << "frmInfo"
+                          << "cmdOK";
+    QTest::newRow("indirizzo") << "frmIndirizzo"
+                               << "Command1";
+    QTest::newRow("nuova") << "frmNuova"
+                           << "Command2";
+    QTest::newRow("chiudi partita") << "frmChiudiPartita"
+                                    << "cmdNo";
+    QTest::newRow("lingua") << "frmLanguage"
+                            << "Command1";
+    QTest::newRow("scheda avversario") << "frmInfoAvv"
+                                       << "cmdOk";
 }
 
 void TestDialoghi::chiusoVieneDistrutto()
@@ -350,9 +359,10 @@ void TestDialoghi::schedaAvversario_data()
     QTest::newRow("tutto vuoto") << QStringList{"", "", "", ""} << QStringList{"", "", "", ""};
     QTest::newRow("descrizione vuota") << QStringList{"Bo", "7", "b@c", ""} << QStringList{"Bo", "7", "b@c", ""};
     QTest::newRow("meno campi") << QStringList{"Solo nome"} << QStringList{"Solo nome", "", "", ""};
-    QTest::newRow("markup resta testo")
-        << QStringList{"<b>Ada</b>", "<i>3</i>", "<a href=x>m</a>", "<img src=\"/etc/x\">&amp;"}
-        << QStringList{"<b>Ada</b>", "<i>3</i>", "<a href=x>m</a>", "<img src=\"/etc/x\">&amp;"};
+    QTest::newRow("markup resta testo") << QStringList{"<b>Ada</b>", "<i>3</i>", "<a href=x>m</a>",
+                                                       "<img src=\"/etc/x\">&amp;"}
+                                        << QStringList{"<b>Ada</b>", "<i>3</i>", "<a href=x>m</a>",
+                                                       "<img src=\"/etc/x\">&amp;"};
     QTest::newRow("oltre i limiti") << QStringList{QString(200, 'n'), "12345", "e", QString(500, 'd')}
                                     << QStringList{QString(200, 'n'), "12345", "e", QString(500, 'd')};
 }

@@ -43,7 +43,7 @@ private slots:
 private:
     frmInfoPersonali *apri();
     QString letto(const QString &chiave) const;
-    template <typename T> T *trova(const char *nome) { return m_dlg->findChild<T *>(QString::fromLatin1(nome)); }
+    template<typename T> T *trova(const char *nome) { return m_dlg->findChild<T *>(QString::fromLatin1(nome)); }
 
     StatoCondiviso m_stato;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -88,15 +88,17 @@ void TestDatiPersonali::testi_data()
     QTest::addColumn<int>("lingua");
     QTest::addColumn<QString>("controllo");
     QTest::addColumn<QString>("atteso");
-    const std::pair<const char *, int> perId[] = {{"lblTopic", 42}, {"lblNome", 44}, {"Label3", 52},
-                                                  {"lblEta", 46},   {"lblEmail", 48}, {"lblDescrizione", 50},
+    const std::pair<const char *, int> perId[] = {{"lblTopic", 42},  {"lblNome", 44},  {"Label3", 52},
+                                                  {"lblEta", 46},    {"lblEmail", 48}, {"lblDescrizione", 50},
                                                   {"cmdAnnulla", 38}};
     for (int l : {0, 1}) {
         QTest::addRow("titolo %d", l) << l << QString() << TestoRisorsa(7, l);
         for (const auto &[nome, id] : perId)
             QTest::addRow("%s %d", nome, l) << l << QString::fromLatin1(nome) << TestoRisorsa(id, l);
-        QTest::addRow("lblNickname %d", l) << l << "lblNickname" << "Nickname:";
-        QTest::addRow("cmdOk %d", l) << l << "cmdOk" << "OK";
+        QTest::addRow("lblNickname %d", l) << l << "lblNickname"
+                                           << "Nickname:";
+        QTest::addRow("cmdOk %d", l) << l << "cmdOk"
+                                     << "OK";
     }
 }
 
@@ -124,7 +126,8 @@ void TestDatiPersonali::limiti()
     QCOMPARE(trova<QLineEdit>("txtEmail")->text(), QStringLiteral("anna@example.org"));
     QCOMPARE(trova<QPlainTextEdit>("txtDescrizione")->toPlainText(), QStringLiteral("pittura\nmusica"));
 
-    const std::pair<const char *, int> limiti[] = {{"txtNome", 31}, {"txtNomignolo", 11}, {"txtEta", 3}, {"txtEmail", 31}};
+    const std::pair<const char *, int> limiti[] = {
+        {"txtNome", 31}, {"txtNomignolo", 11}, {"txtEta", 3}, {"txtEmail", 31}};
     for (const auto &[nome, limite] : limiti) {
         auto *box = trova<QLineEdit>(nome);
         box->clear();
@@ -145,7 +148,8 @@ void TestDatiPersonali::descrizioneContaIlCapoRigaPerDue()
     QTest::keyClicks(descrizione, QString(80, QLatin1Char('a')));
     QTest::keyClick(descrizione, Qt::Key_Return);
     QTest::keyClicks(descrizione, QString(20, QLatin1Char('b')));
-    QCOMPARE(descrizione->toPlainText(), QString(80, QLatin1Char('a')) + QLatin1Char('\n') + QString(8, QLatin1Char('b')));
+    QCOMPARE(descrizione->toPlainText(),
+             QString(80, QLatin1Char('a')) + QLatin1Char('\n') + QString(8, QLatin1Char('b')));
 
     // A paste in the middle loses its own tail, not the text after it.
     descrizione->setPlainText(QString(85, QLatin1Char('a')) + QStringLiteral("zz"));

@@ -40,7 +40,7 @@ private slots:
 private:
     void apri(const QStringList &valori = {"1", "1", "0", "1", "1"});
     QString letto(const QString &chiave) const;
-    template <typename T> T *trova(const QString &nome) { return m_dlg->findChild<T *>(nome); }
+    template<typename T> T *trova(const QString &nome) { return m_dlg->findChild<T *>(nome); }
 
     StatoCondiviso m_stato;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -93,8 +93,10 @@ void TestImpostazioni::testi_data()
         QTest::addRow("titolo %d", l) << l << QString() << TestoRisorsa(9, l);
         for (const auto &[nome, id] : perId)
             QTest::addRow("%s %d", nome, l) << l << QString::fromLatin1(nome) << TestoRisorsa(id, l);
-        QTest::addRow("Frame1 %d", l) << l << "Frame1" << "CHAT";
-        QTest::addRow("cmdOk %d", l) << l << "cmdOk" << "OK";
+        QTest::addRow("Frame1 %d", l) << l << "Frame1"
+                                      << "CHAT";
+        QTest::addRow("cmdOk %d", l) << l << "cmdOk"
+                                     << "OK";
     }
 }
 
@@ -132,10 +134,10 @@ void TestImpostazioni::caricamento_data()
     QTest::addColumn<QList<bool>>("stato");
     QTest::newRow("predefiniti") << QStringList{"1", "1", "0", "1", "1"}
                                  << QList<bool>{true, true, false, true, true, true, true};
-    QTest::newRow("niente attesa, suoni accesi") << QStringList{"1", "0", "1", "1", "1"}
-                                                 << QList<bool>{true, false, true, false, true, true, true};
-    QTest::newRow("suoni spenti, attesa accesa") << QStringList{"2", "1", "1", "1", "0"}
-                                                 << QList<bool>{false, true, true, true, true, false, false};
+    QTest::newRow("niente attesa, suoni accesi")
+        << QStringList{"1", "0", "1", "1", "1"} << QList<bool>{true, false, true, false, true, true, true};
+    QTest::newRow("suoni spenti, attesa accesa")
+        << QStringList{"2", "1", "1", "1", "0"} << QList<bool>{false, true, true, true, true, false, false};
     QTest::newRow("tutto spento") << QStringList{"2", "0", "0", "0", "0"}
                                   << QList<bool>{false, false, false, false, false, false, false};
     QTest::newRow("valori strani") << QStringList{"7", "2", "2", "x", "2"}
@@ -170,14 +172,16 @@ void TestImpostazioni::regoleDiAbilitazione_data()
     QTest::addColumn<QString>("didascalia");
     const QStringList senzaAttesa{"1", "0", "0", "1", "1"};
     const QStringList predefiniti{"1", "1", "0", "1", "1"};
-    QTest::newRow("attesa due volte") << senzaAttesa << QStringList{"chkAttendi", "chkAttendi"} << false << false << "Suoni Attivati";
+    QTest::newRow("attesa due volte") << senzaAttesa << QStringList{"chkAttendi", "chkAttendi"} << false << false
+                                      << "Suoni Attivati";
     QTest::newRow("attesa accesa") << senzaAttesa << QStringList{"chkAttendi"} << true << true << "Suoni Attivati";
     QTest::newRow("suoni spenti") << predefiniti << QStringList{"chkSuoni"} << true << false << "Suoni Disattivati";
-    QTest::newRow("suoni spenti e riaccesi") << predefiniti << QStringList{"chkSuoni", "chkSuoni"} << true << true << "Suoni Attivati";
-    QTest::newRow("suoni spenti poi attesa") << predefiniti << QStringList{"chkSuoni", "chkAttendi", "chkAttendi"}
-                                             << true << true << "Suoni Disattivati";
-    QTest::newRow("attesa spenta poi suoni") << predefiniti << QStringList{"chkAttendi", "chkSuoni", "chkSuoni"}
-                                             << false << true << "Suoni Attivati";
+    QTest::newRow("suoni spenti e riaccesi")
+        << predefiniti << QStringList{"chkSuoni", "chkSuoni"} << true << true << "Suoni Attivati";
+    QTest::newRow("suoni spenti poi attesa")
+        << predefiniti << QStringList{"chkSuoni", "chkAttendi", "chkAttendi"} << true << true << "Suoni Disattivati";
+    QTest::newRow("attesa spenta poi suoni")
+        << predefiniti << QStringList{"chkAttendi", "chkSuoni", "chkSuoni"} << false << true << "Suoni Attivati";
 }
 
 void TestImpostazioni::regoleDiAbilitazione()
@@ -204,18 +208,18 @@ void TestImpostazioni::okSalva_data()
     QTest::addColumn<QStringList>("salvati"); // Chat, Ascolta, Suoneria, Suoni, AutRisp
     QTest::newRow("senza toccare") << QStringList{"1", "1", "0", "1", "1"} << QStringList{}
                                    << QStringList{"1", "1", "1", "1", "0"};
-    QTest::newRow("chat strana diventa singola") << QStringList{"9", "1", "0", "1", "1"} << QStringList{}
-                                                 << QStringList{"1", "1", "1", "1", "0"};
+    QTest::newRow("chat strana diventa singola")
+        << QStringList{"9", "1", "0", "1", "1"} << QStringList{} << QStringList{"1", "1", "1", "1", "0"};
     QTest::newRow("tutto cambiato") << QStringList{"1", "1", "0", "1", "1"}
                                     << QStringList{"optUnita", "chkAccetta", "chkSuoneria", "chkSuoni", "chkAttendi"}
                                     << QStringList{"2", "0", "0", "0", "1"};
     // A disabled box keeps its tick, and OK stores it.
-    QTest::newRow("suoneria disabilitata ma spuntata") << QStringList{"2", "1", "1", "1", "0"} << QStringList{}
-                                                       << QStringList{"2", "1", "1", "0", "1"};
-    QTest::newRow("accetta disabilitata ma spuntata") << QStringList{"1", "1", "1", "1", "1"} << QStringList{"chkAttendi"}
-                                                      << QStringList{"1", "0", "1", "1", "1"};
-    QTest::newRow("valori strani normalizzati") << QStringList{"2", "2", "2", "2", "2"} << QStringList{}
-                                                << QStringList{"2", "0", "0", "0", "0"};
+    QTest::newRow("suoneria disabilitata ma spuntata")
+        << QStringList{"2", "1", "1", "1", "0"} << QStringList{} << QStringList{"2", "1", "1", "0", "1"};
+    QTest::newRow("accetta disabilitata ma spuntata")
+        << QStringList{"1", "1", "1", "1", "1"} << QStringList{"chkAttendi"} << QStringList{"1", "0", "1", "1", "1"};
+    QTest::newRow("valori strani normalizzati")
+        << QStringList{"2", "2", "2", "2", "2"} << QStringList{} << QStringList{"2", "0", "0", "0", "0"};
 }
 
 void TestImpostazioni::okSalva()

@@ -127,7 +127,8 @@ void TestGuida::pagineEsatte()
 
     const QString introEn = frmGuida::TestoPagina(frmGuida::Intro, 1);
     QVERIFY(introEn.startsWith(QStringLiteral("Do you like this freeware game?\r\n\r\n")));
-    QVERIFY(introEn.contains(QStringLiteral("\r\n\r\nTHANK YOU!\r\n\r\nSorry for the errors on english translation.\r\n\r\n")));
+    QVERIFY(introEn.contains(
+        QStringLiteral("\r\n\r\nTHANK YOU!\r\n\r\nSorry for the errors on english translation.\r\n\r\n")));
 
     const QString datiIt = frmGuida::TestoPagina(frmGuida::Dati, 0);
     QVERIFY(datiIt.contains(QStringLiteral("e cosa hai interesse di far conoscere.\r\nSi può arrivare alla scheda dal "

@@ -36,7 +36,4 @@ private:
 
 } // namespace
 
-extern "C" Q_DECL_EXPORT Suoni *zelto4_nuovi_suoni()
-{
-    return new SuoniEffetto;
-}
+extern "C" Q_DECL_EXPORT Suoni *zelto4_nuovi_suoni() { return new SuoniEffetto; }
