@@ -14,6 +14,10 @@ target_compile_definitions(zelto4_avvio PRIVATE ZELTO4_CARTELLA_INSTALLATA="${CM
 install(TARGETS zelto4_suoni LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/zelto4)
 target_compile_definitions(zelto4_avvio PRIVATE
   ZELTO4_MODULO_INSTALLATO="${CMAKE_INSTALL_FULL_LIBDIR}/zelto4/$<TARGET_FILE_NAME:zelto4_suoni>")
+# The discovery module likewise.
+install(TARGETS zelto4_scoperta_avahi LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/zelto4)
+target_compile_definitions(zelto4_avvio PRIVATE
+  ZELTO4_SCOPERTA_INSTALLATA="${CMAKE_INSTALL_FULL_LIBDIR}/zelto4/$<TARGET_FILE_NAME:zelto4_scoperta_avahi>")
 
 set(pacchetto_generati ${PROJECT_BINARY_DIR}/packaging)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/zelto4.desktop.in ${pacchetto_generati}/zelto4.desktop @ONLY)

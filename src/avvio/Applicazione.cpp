@@ -37,7 +37,7 @@ Applicazione::Applicazione(Opzioni opzioni, QObject *parent)
     m_collegamento = std::make_unique<Collegamento>(m_stato, *m_winsock, m_opzioni.portaAscolto, m_opzioni.portaRemota);
     m_partita->setAvversario(m_collegamento.get());
     if (m_opzioni.scoperta) {
-        m_scoperta = std::make_unique<Scoperta>();
+        m_scoperta = std::make_unique<Scoperta>(m_opzioni.moduloScoperta);
         m_annuncio = std::make_unique<Annuncio>(m_stato, *m_collegamento, *m_scoperta);
     }
 }
@@ -57,6 +57,7 @@ Applicazione::Opzioni Applicazione::opzioniUtente()
     if (o.cartella == QDir(QStringLiteral(ZELTO4_CARTELLA_INSTALLATA)).canonicalPath()) {
         o.cartella = o.cartellaRiserva;
         o.moduloSuoni = QStringLiteral(ZELTO4_MODULO_INSTALLATO);
+        o.moduloScoperta = QStringLiteral(ZELTO4_SCOPERTA_INSTALLATA);
     }
 #endif
     return o;

@@ -37,6 +37,7 @@ public:
         // Announce this copy and find others on the local network through the system's DNS-SD
         // daemon; off in tests, which must not speak to the machine's network.
         bool scoperta = false;
+        QString moduloScoperta; // the discovery module; empty: the one of this build
     };
 
     // What start-up decided.

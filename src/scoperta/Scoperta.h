@@ -1,21 +1,14 @@
 #pragma once
 
-#include "Giocatore.h"
+#include "scoperta/Giocatore.h"
 
-#include <QByteArray>
+#include <QLibrary>
 #include <QList>
-#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <memory>
 
-struct AvahiClient;
-struct AvahiEntryGroup;
-class CicloAvahi;
-class Ricerca;
-
-Q_DECLARE_LOGGING_CATEGORY(lcScoperta)
+class MotoreScoperta;
 
 // Players on the local network through the system's DNS-SD daemon (Avahi, over D-Bus): this
 // copy announced as a _zelto4._tcp service while it waits for calls, and the others found while
@@ -23,8 +16,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcScoperta)
 // and applies it whenever the daemon is there: a daemon that is missing, stops or restarts costs
 // one line in the log per loss and nothing else, and everything comes back with it.
 //
-// Signals are always emitted from the event loop, never from inside Avahi, so a slot may do
-// anything, deleting this object included.
+// The Avahi and D-Bus libraries live in a module opened by avvia(), so a copy starts without
+// them. Signals are always emitted from the event loop, never from inside Avahi, so a slot may
+// do anything, deleting this object included.
 class Scoperta : public QObject {
     Q_OBJECT
 public:
@@ -38,12 +32,14 @@ public:
     // Reconnecting to a system bus that is not there: 1 s, doubling up to this.
     static constexpr int RitardoMassimoMs = 60000;
 
-    // Touches neither D-Bus nor Avahi: avvia() does.
-    explicit Scoperta(QObject *parent = nullptr);
+    // Touches neither the module, D-Bus nor Avahi: avvia() does. modulo: the module's file;
+    // empty: the one this build made.
+    explicit Scoperta(const QString &modulo = QString(), QObject *parent = nullptr);
     ~Scoperta() override;
 
-    // Connects to the daemon (once; later calls do nothing). Announcing and browsing asked for
-    // before take effect now.
+    // Opens the module and connects to the daemon (once; later calls do nothing). Announcing and
+    // browsing asked for before take effect now. Without the module the copy goes on without
+    // discovery, after one line in the log.
     void avvia();
 
     // Announce (or change the announcement to) this nickname on this port. The service is named
@@ -58,16 +54,19 @@ public:
     // Players found (never this object's own announcement), most recently seen first.
     QList<Giocatore> giocatori() const;
     // The daemon is there and running.
-    bool collegata() const { return m_collegata; }
+    bool collegata() const;
     // The name the announcement is established under; empty while there is none.
-    QString nomeAnnunciato() const { return m_nomeAnnunciato; }
+    QString nomeAnnunciato() const;
 
-    // For tests: services followed, seen but not followed (the table was full), resolvers
-    // running, Avahi watches and timeouts alive.
+    // For tests: the module is open; services followed, seen but not followed (the table was
+    // full), resolvers running, Avahi watches and timeouts alive.
+    bool moduloCaricato() const { return m_motore != nullptr; }
     int serviziSeguiti() const;
     int serviziIgnorati() const;
     int risolutoriAttivi() const;
     int oggettiCiclo() const;
+
+    static QString moduloCompilato();
 
 signals:
     void giocatoriCambiati();
@@ -75,34 +74,14 @@ signals:
     void collegataCambiata(bool collegata);
 
 private:
-    friend struct ChiamateScoperta;
-    void collega();
-    void ricollega();
-    void chiudiClient();
-    bool inFunzione() const;
-    void pubblica();
-    void togliAnnuncio();
-    void rinomina();
-    void impostaNome(const QString &nome);
-    void impostaCollegata(bool collegata);
-    void collegamentoRiuscito();
-    void perdita(const char *motivo);
+    QLibrary m_modulo;
+    std::unique_ptr<MotoreScoperta> m_motore;
+    bool m_avviata = false;
 
-    std::unique_ptr<CicloAvahi> m_ciclo;
-    Ricerca *m_ricerca;
-    AvahiClient *m_client = nullptr;
-    AvahiEntryGroup *m_gruppo = nullptr;
-    QTimer m_riprova;
-    int m_ritardo = 0;
-    bool m_perso = false;
-    bool m_collegata = false;
-
+    // Wishes made before the module is open.
     bool m_annuncioVoluto = false;
-    bool m_cercaVoluta = false;
-    QByteArray m_nomignolo; // the name asked for
-    QByteArray m_nome;      // the name tried or held (may be Avahi's alternative)
+    QString m_nomignolo;
     quint16 m_porta = 0;
-    QByteArray m_lingua;
-    bool m_aggiunto = false; // the service is in the group
-    QString m_nomeAnnunciato;
+    QString m_lingua;
+    bool m_cercaVoluta = false;
 };

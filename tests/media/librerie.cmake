@@ -1,5 +1,6 @@
-# The program starts without Qt Multimedia: only the sound module brings it in.
-#   cmake -DPROGRAMMA=<zelto4> -DMODULO=<sound module> -P librerie.cmake
+# The program starts without Qt Multimedia or the Avahi client: only the sound module and the
+# discovery module bring them in.
+#   cmake -DPROGRAMMA=<zelto4> -DMODULO=<sound module> -DSCOPERTA=<discovery module> -P librerie.cmake
 function(librerie file uscita)
   execute_process(COMMAND ldd ${file} RESULT_VARIABLE esito OUTPUT_VARIABLE testo ERROR_VARIABLE errore)
   # A failing ldd says nothing about what loads, so it is no pass.
@@ -16,7 +17,14 @@ librerie(${PROGRAMMA} programma)
 if(programma MATCHES "libQt6Multimedia")
   message(FATAL_ERROR "${PROGRAMMA} loads Qt Multimedia at start-up:\n${programma}")
 endif()
+if(programma MATCHES "libavahi")
+  message(FATAL_ERROR "${PROGRAMMA} loads Avahi at start-up:\n${programma}")
+endif()
 librerie(${MODULO} modulo)
 if(NOT modulo MATCHES "libQt6Multimedia")
   message(FATAL_ERROR "${MODULO} does not bring Qt Multimedia:\n${modulo}")
+endif()
+librerie(${SCOPERTA} scoperta)
+if(NOT scoperta MATCHES "libavahi-client")
+  message(FATAL_ERROR "${SCOPERTA} does not bring the Avahi client:\n${scoperta}")
 endif()

@@ -1,8 +1,8 @@
 // Scoperta against a real system bus and Avahi daemon, in the private world that
 // mondo_privato.sh makes (only loopback; the daemons are the world's own). Run by ctest through
 // that script; run alone, it refuses to touch the machine's daemons.
-#include "scoperta/Ricerca.h"
 #include "scoperta/Scoperta.h"
+#include "scoperta/avahi/Ricerca.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The parts of the discovery room that need no daemon: Avahi's poll interface on Qt's event loop,
 // the cleaning of network text, and an object that is never started.
-#include "scoperta/CicloAvahi.h"
-#include "scoperta/Ricerca.h"
 #include "scoperta/Scoperta.h"
+#include "scoperta/avahi/CicloAvahi.h"
+#include "scoperta/avahi/Ricerca.h"
 
 #include <QTest>
 #include <avahi-common/timeval.h>

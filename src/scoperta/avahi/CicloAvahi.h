@@ -4,7 +4,7 @@
 #include <avahi-common/watch.h>
 
 // Avahi's poll interface on Qt's event loop: a watch is a pair of QSocketNotifiers, a timeout a
-// single-shot QTimer; no thread of its own and nothing polled on a clock. Each Scoperta has its
+// single-shot QTimer; no thread of its own and nothing polled on a clock. Each ScopertaAvahi has its
 // own, so two copies in one process share nothing. Avahi may free a watch or a timeout from
 // inside its own callback: that one goes only once the callback has returned, and its Qt objects
 // (still inside their own signal then) through deleteLater.

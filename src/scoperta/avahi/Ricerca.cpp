@@ -1,6 +1,6 @@
 #include "Ricerca.h"
 
-#include "Scoperta.h"
+#include "ScopertaAvahi.h"
 
 #include <algorithm>
 #include <avahi-client/client.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Giocatore.h"
+#include "scoperta/Giocatore.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
