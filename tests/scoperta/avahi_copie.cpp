@@ -212,6 +212,12 @@ void ProvaCopie::giocatoreSceltoDalDialogo()
     f->cmdOk->click();
     const QByteArray saluto = QByteArray("z4\x0B") + "Anna\r\n";
     QTRY_COMPARE_WITH_TIMEOUT(ricevuti, saluto, Attesa);
+    // While the call goes on the address called stays in the box: the list does not open.
+    QVERIFY(f->txtIP->isReadOnly());
+    QTest::keyClick(f->txtIP, Qt::Key_Down);
+    f->txtIP->findChild<QAction *>(QStringLiteral("apriGiocatori"))->trigger();
+    QVERIFY(!lista->isVisible());
+    QCOMPARE(f->txtIP->text(), QStringLiteral("127.0.0.2"));
     // Calling closes the listener: the copy is no longer announced.
     QTRY_VERIFY_WITH_TIMEOUT(!nomi().contains(QStringLiteral("Anna")), Attesa);
 }
