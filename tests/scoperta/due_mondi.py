@@ -139,8 +139,8 @@ def fuori(argv):
         return non_eseguibile("cannot make namespaces here (needs root)")
     # bash stays PID 1 of the world, reaping the daemons that fork away.
     return subprocess.run(["unshare", "--net", "--mount", "--pid", "--fork", "--kill-child", "--mount-proc", "--",
-                           "bash", "-c", 'python3 "$@"; exit $?', "bash", os.path.abspath(__file__), "--dentro",
-                           os.path.abspath(argv[1])]).returncode
+                           "bash", "-c", '"$@"; exit $?', "bash", sys.executable, os.path.abspath(__file__),
+                           "--dentro", os.path.abspath(argv[1])]).returncode
 
 
 def dentro(binario):
