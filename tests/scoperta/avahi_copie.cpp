@@ -156,11 +156,17 @@ void ProvaCopie::annunciaSpento()
 {
     auto a = inAttesa(QStringLiteral("Zitto"), {{QStringLiteral("Annuncia"), QStringLiteral("0")}});
     Scoperta *s = a->app->scoperta();
-    // Connected while it waits for calls: anything wanted would be with the daemon by now.
+    // Connected while it waits for calls: had it asked for the name, the daemon would hold it by
+    // now, even while still probing, and refuse it to anyone else here.
     QTRY_VERIFY_WITH_TIMEOUT(s->collegata(), Attesa);
     QCOMPARE(a->app->winsock().State(0), Winsock::StatoInAscolto);
+    {
+        auto prova = pubblica({"-s", "Zitto", "_zelto4._tcp", "4700"});
+        QTRY_VERIFY2_WITH_TIMEOUT(prova->uscita.contains("Established under name 'Zitto'"), prova->uscita.constData(),
+                                  Attesa);
+    }
     QCOMPARE(s->nomeAnnunciato(), QString());
-    QCOMPARE(nomi(), QStringList());
+    QTRY_VERIFY_WITH_TIMEOUT(nomi().isEmpty(), Attesa);
 
     // The settings dialog switches it, while the copy waits.
     cambiaAnnuncia(*a, true);
