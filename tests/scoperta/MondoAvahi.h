@@ -16,6 +16,8 @@ namespace mondo {
 
 constexpr int Attesa = 60000;       // ms: upper bound for the daemon to do one thing
 constexpr int AttesaLunga = 150000; // ms: a flood, or its leftovers expiring (TTL 60 s)
+// ms: one resolving look; resolving a service that is going away can hang for minutes.
+constexpr int AttesaRisoluzione = 10000;
 
 // One resolved line of avahi-browse -p.
 struct Voce {
@@ -47,14 +49,20 @@ inline QString senzaEscape(const QString &s)
 
 // What the daemon knows now (avahi-browse -c: its cache, which holds what is published here too;
 // without -c it would wait a second for answers from the network). Without resolving, only the
-// names: resolving a service that is going away can keep avahi-browse waiting a long time.
+// names. Resolving a service that is going away can keep avahi-browse waiting a long time: such a
+// look is cut short and gives what it found so far, which may be less than there is - so a
+// resolving look tells what is there, never what is not (nomi() does).
 inline QList<Voce> sfoglia(bool risolvi = true)
 {
     QProcess p;
     p.start(QStringLiteral("avahi-browse"),
             {risolvi ? QStringLiteral("-rpct") : QStringLiteral("-pct"), QString::fromLatin1(Scoperta::TipoServizio)});
-    if (!p.waitForFinished(Attesa))
-        qFatal("avahi-browse did not finish");
+    if (!p.waitForFinished(risolvi ? AttesaRisoluzione : Attesa)) {
+        if (!risolvi)
+            qFatal("avahi-browse did not finish");
+        p.kill();
+        p.waitForFinished();
+    }
     QList<Voce> voci;
     for (const QByteArray &riga : p.readAllStandardOutput().split('\n')) {
         const QStringList c = QString::fromUtf8(riga).split(u';');
@@ -75,6 +83,7 @@ inline QStringList nomi()
     return n;
 }
 
+// Seen resolved (for "not there", ask nomi()).
 inline bool visto(const QString &nome, Voce *voce = nullptr)
 {
     for (const Voce &v : sfoglia())

@@ -111,13 +111,14 @@ void ProvaAvahi::annuncioVistoERitirato()
     // A new nickname or port replaces the announcement.
     s.annuncia(QStringLiteral("Casa Nuova"), 4912, QStringLiteral("en"));
     QTRY_COMPARE_WITH_TIMEOUT(s.nomeAnnunciato(), QStringLiteral("Casa Nuova"), Attesa);
-    QTRY_VERIFY_WITH_TIMEOUT(visto(QStringLiteral("Casa Nuova"), &v) && !visto(QStringLiteral("Casa")), Attesa);
+    QTRY_VERIFY_WITH_TIMEOUT(visto(QStringLiteral("Casa Nuova"), &v) && !nomi().contains(QStringLiteral("Casa")),
+                             Attesa);
     QCOMPARE(v.porta, 4912);
     QVERIFY(v.txt.contains(u"\"lingua=en\""));
 
     s.ritira();
     QCOMPARE(s.nomeAnnunciato(), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(!visto(QStringLiteral("Casa Nuova")), Attesa);
+    QTRY_VERIFY_WITH_TIMEOUT(!nomi().contains(QStringLiteral("Casa Nuova")), Attesa);
     QCOMPARE(righeLog, 0);
 }
 
