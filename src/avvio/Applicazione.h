@@ -57,6 +57,8 @@ public:
     Winsock &winsock() { return *m_winsock; }
     Collegamento &collegamento() { return *m_collegamento; }
     Suoni &suoni() { return *m_suoni; }
+    // Null unless Opzioni::scoperta.
+    Scoperta *scoperta() const { return m_scoperta.get(); }
     StartWin *finestra() const { return m_finestra.get(); }
     // The language chooser of the first run, while it is open.
     QWidget *sceltaLingua() const { return m_linguaggio; }

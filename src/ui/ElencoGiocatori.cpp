@@ -40,8 +40,10 @@ ElencoGiocatori::ElencoGiocatori(Scoperta &scoperta, QLineEdit *indirizzo, int l
     m_completer->setWidget(m_indirizzo);
     m_completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_completer->setCompletionRole(RuoloIndirizzo);
-    connect(m_completer, qOverload<const QModelIndex &>(&QCompleter::activated), this,
-            [this](const QModelIndex &i) { m_indirizzo->setText(i.data(RuoloIndirizzo).toString()); });
+    connect(m_completer, qOverload<const QModelIndex &>(&QCompleter::activated), this, [this](const QModelIndex &i) {
+        if (!m_indirizzo->isReadOnly())
+            m_indirizzo->setText(i.data(RuoloIndirizzo).toString());
+    });
     m_pulsante->setObjectName(QStringLiteral("apriGiocatori"));
     m_pulsante->setToolTip(Testi::proprio(Testi::Proprio::GiocatoriInRete, linguaggio));
     connect(m_pulsante, &QAction::triggered, this, &ElencoGiocatori::apri);
@@ -70,14 +72,16 @@ void ElencoGiocatori::aggiorna()
 
 void ElencoGiocatori::apri()
 {
-    if (m_modello.rowCount() > 0)
+    // While a call is being placed the box is read-only: the address called stays in it.
+    if (m_modello.rowCount() > 0 && !m_indirizzo->isReadOnly())
         m_completer->complete();
 }
 
 bool ElencoGiocatori::eventFilter(QObject *oggetto, QEvent *evento)
 {
     if (oggetto == m_indirizzo && evento->type() == QEvent::KeyPress && m_modello.rowCount() > 0
-        && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Down && !m_completer->popup()->isVisible()) {
+        && !m_indirizzo->isReadOnly() && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Down
+        && !m_completer->popup()->isVisible()) {
         apri();
         return true;
     }

@@ -13,7 +13,8 @@
 // an ephemeral listening port, playing sounds into a recorder.
 struct Copia {
     explicit Copia(const QString &nomignolo = QStringLiteral("Anna"),
-                   const QList<std::pair<QString, QString>> &opzioni = {}, quint16 portaRemota = 911)
+                   const QList<std::pair<QString, QString>> &opzioni = {}, quint16 portaRemota = 911,
+                   bool scoperta = false)
     {
         const QString file = dir.filePath(QStringLiteral("Zelto4.conf"));
         if (!nomignolo.isNull())
@@ -28,6 +29,7 @@ struct Copia {
         o.portaAscolto = 0;
         o.portaRemota = portaRemota;
         o.suoni = suoni;
+        o.scoperta = scoperta;
         app = std::make_unique<Applicazione>(o);
     }
 

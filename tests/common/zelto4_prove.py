@@ -79,11 +79,12 @@ def impedimento(strumenti=()):
 
 # ---- Processes and sockets, from /proc ---------------------------------------------------------
 
-def righe_tcp():
-    """The fields of each TCP socket's line in /proc (IPv4 and IPv6)."""
-    for tabella in ("/proc/net/tcp", "/proc/net/tcp6"):
+def righe_tcp(pid="self"):
+    """The fields of each TCP socket's line in /proc (IPv4 and IPv6), in the network namespace of
+    the process."""
+    for tabella in ("tcp", "tcp6"):
         try:
-            with open(tabella) as f:
+            with open("/proc/%s/net/%s" % (pid, tabella)) as f:
                 next(f)
                 for riga in f:
                     yield riga.split()
@@ -103,9 +104,9 @@ def ascolta(campi):
     return campi[3] == "0A"
 
 
-def porte_in_ascolto(porta=PORTA):
-    """Socket inodes listening on the TCP port (IPv4 and IPv6)."""
-    return {campi[9] for campi in righe_tcp() if ascolta(campi) and porta_locale(campi) == porta}
+def porte_in_ascolto(porta=PORTA, pid="self"):
+    """Socket inodes listening on the TCP port (IPv4 and IPv6) in the process's network namespace."""
+    return {campi[9] for campi in righe_tcp(pid) if ascolta(campi) and porta_locale(campi) == porta}
 
 
 def socket_di(pid):

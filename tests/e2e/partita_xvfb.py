@@ -375,8 +375,9 @@ def esegui(binario, passi):
 class Passi:
     """Named steps; the first that fails leaves a picture of the screen and the outputs."""
 
-    def __init__(self, cartella):
+    def __init__(self, cartella, nome="partita_xvfb"):
         self.cartella = cartella
+        self.nome_prova = nome
         self.schermo = None
         self.programmi = []
         self.nome = None
@@ -400,7 +401,7 @@ class Passi:
         print("FAIL %s" % self.nome, flush=True)
         os.makedirs(self.cartella, exist_ok=True)
         if self.schermo:
-            foto = os.path.join(self.cartella, "partita_xvfb.png")
+            foto = os.path.join(self.cartella, self.nome_prova + ".png")
             self.schermo.foto_schermo(foto)
             print("screen saved to " + foto)
         for p in self.programmi:

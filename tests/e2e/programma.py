@@ -92,9 +92,13 @@ class Programma:
                                                    "quarantine_size_mb=16") if x)
         return env
 
-    def avvia(self):
+    def avvia(self, prefisso=(), **ambiente):
+        """Starts the program; prefisso is a command that ends by becoming it (so the process id
+        stays the program's), ambiente more variables."""
         self.uscita = open(self.log, "ab")
-        self.processo = subprocess.Popen([self.eseguibile], cwd=self.radice, env=self.ambiente(),
+        env = self.ambiente()
+        env.update(ambiente)
+        self.processo = subprocess.Popen([*prefisso, self.eseguibile], cwd=self.radice, env=env,
                                          stdout=self.uscita, stderr=subprocess.STDOUT,
                                          preexec_fn=_muori_con_il_padre)
         return self
@@ -126,14 +130,14 @@ class Programma:
             return b"__asan_init" in f.read()
 
     def in_ascolto(self, porta=PORTA):
-        return bool(porte_in_ascolto(porta) & socket_di(self.pid))
+        return bool(porte_in_ascolto(porta, self.pid) & socket_di(self.pid))
 
     def code(self):
         """(port of the peer, bytes the program has not read yet) for each of its connections,
         and the bytes each peer socket on this machine still has to send, by its port."""
         propri = socket_di(self.pid)
         da_leggere, da_inviare = {}, {}
-        for campi in righe_tcp():
+        for campi in righe_tcp(self.pid):
             if ascolta(campi):
                 continue
             locale, remota = porta_locale(campi), porta_remota(campi)
@@ -152,7 +156,7 @@ class Programma:
     def connessioni(self):
         """How many TCP connections the program holds (its sockets that do not listen)."""
         propri = socket_di(self.pid)
-        return sum(1 for campi in righe_tcp() if not ascolta(campi) and campi[9] in propri)
+        return sum(1 for campi in righe_tcp(self.pid) if not ascolta(campi) and campi[9] in propri)
 
     def attendi_ascolto(self, scadenza=60, porta=PORTA):
         attendi(lambda: self.in_ascolto(porta) or not self.vivo(), scadenza,

@@ -102,6 +102,11 @@ class Schermo:
         for t in tasti:
             self._xdo("key", "--clearmodifiers", t)
 
+    def tasti_senza_fuoco(self, *tasti):
+        """Keys pressed where the keyboard is now (a list that has grabbed it), focusing nothing."""
+        for t in tasti:
+            self._xdo("key", t)
+
     def menu(self, finestra, pid, accesso, *tasti, scadenza=60):
         """Opens a menu of the window by its access key (alt+f...), waits for it to show, presses
         the keys in it and waits for it to close."""

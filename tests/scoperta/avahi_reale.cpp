@@ -1,24 +1,22 @@
 // Scoperta against a real system bus and Avahi daemon, in the private world that
 // mondo_privato.sh makes (only loopback; the daemons are the world's own). Run by ctest through
 // that script; run alone, it refuses to touch the machine's daemons.
+#include "MondoAvahi.h"
+
 #include "scoperta/Scoperta.h"
 #include "scoperta/avahi/Ricerca.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <cctype>
-#include <memory>
 #include <vector>
 
 namespace {
 
-constexpr int Attesa = 60000;       // ms: upper bound for the daemon to do one thing
-constexpr int AttesaLunga = 150000; // ms: the flood, or its leftovers expiring (TTL 60 s)
+using namespace mondo;
 
 // Lines the room wrote to its log category at info level or above.
 int righeLog = 0;
@@ -31,66 +29,6 @@ void contaRighe(QtMsgType tipo, const QMessageLogContext &contesto, const QStrin
     gestorePrecedente(tipo, contesto, testo);
 }
 
-// One resolved line of avahi-browse -p.
-struct Voce {
-    QString nome;
-    QString host;
-    QString indirizzo;
-    int porta = 0;
-    QString txt;
-};
-
-// avahi-browse -p writes a label with \. \\ and \DDD (a byte in decimal).
-QString senzaEscape(const QString &s)
-{
-    const QByteArray in = s.toUtf8();
-    QByteArray b;
-    for (qsizetype i = 0; i < in.size(); ++i) {
-        if (in[i] != '\\' || i + 1 >= in.size()) {
-            b.append(in[i]);
-        } else if (i + 3 < in.size() && std::isdigit(uchar(in[i + 1])) && std::isdigit(uchar(in[i + 2]))
-                   && std::isdigit(uchar(in[i + 3]))) {
-            b.append(char(in.mid(i + 1, 3).toInt()));
-            i += 3;
-        } else {
-            b.append(in[++i]);
-        }
-    }
-    return QString::fromUtf8(b);
-}
-
-// What the daemon knows now (avahi-browse -c: its cache, which holds what is published here too;
-// without -c it would wait a second for answers from the network). Without resolving, only the
-// names: resolving a service that is going away can keep avahi-browse waiting a long time.
-QList<Voce> sfoglia(bool risolvi = true)
-{
-    QProcess p;
-    p.start(QStringLiteral("avahi-browse"),
-            {risolvi ? QStringLiteral("-rpct") : QStringLiteral("-pct"), QString::fromLatin1(Scoperta::TipoServizio)});
-    if (!p.waitForFinished(Attesa))
-        qFatal("avahi-browse did not finish");
-    QList<Voce> voci;
-    for (const QByteArray &riga : p.readAllStandardOutput().split('\n')) {
-        const QStringList c = QString::fromUtf8(riga).split(u';');
-        if (c.size() >= 10 && c[0] == u"=")
-            voci.append({senzaEscape(c[3]), c[6], c[7], c[8].toInt(), c.mid(9).join(u';')});
-        else if (!risolvi && c.size() >= 6 && c[0] == u"+")
-            voci.append({senzaEscape(c[3]), {}, {}, 0, {}});
-    }
-    return voci;
-}
-
-bool visto(const QString &nome, Voce *voce = nullptr)
-{
-    for (const Voce &v : sfoglia())
-        if (v.nome == nome) {
-            if (voce)
-                *voce = v;
-            return true;
-        }
-    return false;
-}
-
 bool elenca(const Scoperta &s, const QString &nome, Giocatore *g = nullptr)
 {
     for (const Giocatore &x : s.giocatori())
@@ -100,41 +38,6 @@ bool elenca(const Scoperta &s, const QString &nome, Giocatore *g = nullptr)
             return true;
         }
     return false;
-}
-
-void mondo(const char *comando)
-{
-    const int esito = QProcess::execute(qEnvironmentVariable("ZELTO4_MONDO"), {QString::fromLatin1(comando)});
-    if (esito != 0)
-        qFatal("mondo_privato.sh %s failed (%d)", comando, esito);
-}
-
-// A process that stays until the test ends; its output is collected.
-struct Processo {
-    std::unique_ptr<QProcess> p = std::make_unique<QProcess>();
-    QByteArray uscita;
-    Processo(const QString &programma, const QStringList &argomenti)
-    {
-        p->setProcessChannelMode(QProcess::MergedChannels);
-        QObject::connect(p.get(), &QProcess::readyRead, p.get(), [this] { uscita += p->readAll(); });
-        p->start(programma, argomenti);
-    }
-    ~Processo() { ferma(); }
-    bool finito() const { return p->state() == QProcess::NotRunning; }
-    void ferma()
-    {
-        if (p->state() == QProcess::NotRunning)
-            return;
-        p->terminate();
-        if (!p->waitForFinished(Attesa))
-            p->kill();
-        p->waitForFinished();
-    }
-};
-
-std::unique_ptr<Processo> pubblica(const QStringList &argomenti)
-{
-    return std::make_unique<Processo>(QStringLiteral("avahi-publish"), argomenti);
 }
 
 qint64 memoriaResidenteKiB()
@@ -169,11 +72,7 @@ private slots:
 
 void ProvaAvahi::initTestCase()
 {
-    if (qEnvironmentVariableIsEmpty("ZELTO4_MONDO")) {
-        if (qEnvironmentVariable("CI") == u"true")
-            QFAIL("run through tests/scoperta/mondo_privato.sh (ctest does)");
-        QSKIP("needs the private world of tests/scoperta/mondo_privato.sh (ctest runs it there)");
-    }
+    ZELTO4_RICHIEDI_MONDO();
     gestorePrecedente = qInstallMessageHandler(contaRighe);
 }
 
@@ -187,8 +86,8 @@ void ProvaAvahi::init()
 void ProvaAvahi::cleanup()
 {
     // Whatever a failed case left stopped is started again for the next one.
-    mondo("bus-avvia");
-    mondo("avahi-avvia");
+    comando("bus-avvia");
+    comando("avahi-avvia");
 }
 
 void ProvaAvahi::annuncioVistoERitirato()
@@ -212,13 +111,14 @@ void ProvaAvahi::annuncioVistoERitirato()
     // A new nickname or port replaces the announcement.
     s.annuncia(QStringLiteral("Casa Nuova"), 4912, QStringLiteral("en"));
     QTRY_COMPARE_WITH_TIMEOUT(s.nomeAnnunciato(), QStringLiteral("Casa Nuova"), Attesa);
-    QTRY_VERIFY_WITH_TIMEOUT(visto(QStringLiteral("Casa Nuova"), &v) && !visto(QStringLiteral("Casa")), Attesa);
+    QTRY_VERIFY_WITH_TIMEOUT(visto(QStringLiteral("Casa Nuova"), &v) && !nomi().contains(QStringLiteral("Casa")),
+                             Attesa);
     QCOMPARE(v.porta, 4912);
     QVERIFY(v.txt.contains(u"\"lingua=en\""));
 
     s.ritira();
     QCOMPARE(s.nomeAnnunciato(), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(!visto(QStringLiteral("Casa Nuova")), Attesa);
+    QTRY_VERIFY_WITH_TIMEOUT(!nomi().contains(QStringLiteral("Casa Nuova")), Attesa);
     QCOMPARE(righeLog, 0);
 }
 
@@ -351,14 +251,14 @@ void ProvaAvahi::demoneRiavviato()
     b.avvia();
     QTRY_VERIFY_WITH_TIMEOUT(elenca(b, QStringLiteral("Resta")), Attesa);
 
-    mondo("avahi-ferma");
+    comando("avahi-ferma");
     QTRY_VERIFY_WITH_TIMEOUT(!a.collegata() && !b.collegata(), Attesa);
     QTRY_VERIFY_WITH_TIMEOUT(b.giocatori().isEmpty() && a.nomeAnnunciato().isEmpty(), Attesa);
     QCOMPARE(righeLog, 2); // one line each
     // What is asked for while the daemon is away is what comes back with it.
     a.annuncia(QStringLiteral("Ritorno"), 912, QStringLiteral("en"));
 
-    mondo("avahi-avvia");
+    comando("avahi-avvia");
     QTRY_COMPARE_WITH_TIMEOUT(a.nomeAnnunciato(), QStringLiteral("Ritorno"), Attesa);
     Voce v;
     QTRY_VERIFY_WITH_TIMEOUT(visto(QStringLiteral("Ritorno"), &v), Attesa);
@@ -371,7 +271,7 @@ void ProvaAvahi::demoneRiavviato()
 
 void ProvaAvahi::demoneAssenteAllAvvio()
 {
-    mondo("avahi-ferma");
+    comando("avahi-ferma");
     {
         Scoperta s;
         s.annuncia(QStringLiteral("Tardi"), 911, QStringLiteral("it"));
@@ -391,7 +291,7 @@ void ProvaAvahi::demoneAssenteAllAvvio()
     s.avvia();
     QCOMPARE(righeLog, 2);
     auto altro = pubblica({"-f", "-s", "Prima", "_zelto4._tcp", "4500"}); // waits for the daemon too
-    mondo("avahi-avvia");
+    comando("avahi-avvia");
     QTRY_COMPARE_WITH_TIMEOUT(s.nomeAnnunciato(), QStringLiteral("Tardi"), Attesa);
     QTRY_VERIFY_WITH_TIMEOUT(visto(QStringLiteral("Tardi")), Attesa);
     QTRY_VERIFY_WITH_TIMEOUT(elenca(s, QStringLiteral("Prima")), Attesa);
@@ -404,11 +304,11 @@ void ProvaAvahi::busRiavviato()
     s.annuncia(QStringLiteral("Bus"), 911, QStringLiteral("it"));
     s.avvia();
     QTRY_COMPARE_WITH_TIMEOUT(s.nomeAnnunciato(), QStringLiteral("Bus"), Attesa);
-    mondo("bus-ferma"); // Avahi first, then the bus
+    comando("bus-ferma"); // Avahi first, then the bus
     QTRY_VERIFY_WITH_TIMEOUT(!s.collegata(), Attesa);
     QCOMPARE(s.nomeAnnunciato(), QString());
-    mondo("bus-avvia");
-    mondo("avahi-avvia");
+    comando("bus-avvia");
+    comando("avahi-avvia");
     // Without a bus nothing calls back: Scoperta tries again by itself, less and less often.
     QTRY_COMPARE_WITH_TIMEOUT(s.nomeAnnunciato(), QStringLiteral("Bus"), AttesaLunga);
     QTRY_VERIFY_WITH_TIMEOUT(visto(QStringLiteral("Bus")), Attesa);

@@ -7,6 +7,12 @@
 #   - dbus-daemon --system and avahi-daemon -f avahi-daemon.conf (beside this script), started here.
 # Usage: mondo_privato.sh COMMAND [ARG...]
 # Exit code 77: the namespaces cannot be made here (not root); under CI=true that is a failure.
+#
+# One side of a virtual link instead, for a caller that has made the namespaces (network and
+# mount, no PID namespace: the command keeps its process id) and moves the interface in:
+#   mondo_privato.sh --lato INTERFACE ADDRESS/PREFIX HOST COMMAND [ARG...]
+# waits for INTERFACE, gives it the address, starts the daemons on it alone (Avahi under the host
+# name HOST, its log in $ZELTO4_AVAHI_LOG if set) and becomes COMMAND.
 # Inside, ZELTO4_MONDO is this script: "$ZELTO4_MONDO avahi-ferma|avahi-avvia|bus-ferma|bus-avvia"
 # stops or starts a daemon and returns once it is gone or ready (bus-ferma stops Avahi too, as it
 # would exit anyway); ZELTO4_AVAHI_LOG is Avahi's log.
@@ -14,6 +20,7 @@ set -euo pipefail
 qui="$(cd "$(dirname "$0")" && pwd)"
 io="$qui/$(basename "$0")"
 ATTESA_S=60 # upper bound for a daemon to start or stop: a broken one fails instead of hanging
+conf="$qui/avahi-daemon.conf"
 
 muori() { echo "mondo_privato: $*" >&2; exit 1; }
 
@@ -37,7 +44,7 @@ avahi_pronto() {
 avahi_avvia() {
   local inizio
   inizio=$(($(wc -l <"$ZELTO4_AVAHI_LOG") + 1))
-  avahi-daemon -f "$qui/avahi-daemon.conf" --no-chroot --no-rlimits </dev/null >>"$ZELTO4_AVAHI_LOG" 2>&1 &
+  avahi-daemon -f "$conf" --no-chroot --no-rlimits </dev/null >>"$ZELTO4_AVAHI_LOG" 2>&1 &
   aspetta avahi_pronto "$inizio" || muori "avahi-daemon did not start; its log: $(cat "$ZELTO4_AVAHI_LOG")"
 }
 
@@ -71,6 +78,11 @@ case "${1:-}" in
     exit 0
     ;;
   --dentro) shift ;;
+  --lato)
+    (($# >= 5)) || muori "usage: $0 --lato INTERFACE ADDRESS/PREFIX HOST COMMAND [ARG...]"
+    lato=("$2" "$3" "$4")
+    shift 4
+    ;;
   "") muori "usage: $0 COMMAND [ARG...]" ;;
   *)
     # Outside: make the world, or say why not.
@@ -86,22 +98,39 @@ case "${1:-}" in
     ;;
 esac
 
-# Inside the namespaces, as PID 1 of ours.
+# Inside the namespaces: as PID 1 of ours, or as one side of a link.
 mount --make-rprivate /
 ip link set lo up
-ip link set lo multicast on
-[[ "$(ip -o link | wc -l)" == 1 ]] || muori "the namespace has more than loopback"
 mkdir -p /run/dbus /run/avahi-daemon
 mount -t tmpfs -o mode=755 tmpfs /run/dbus
 mount -t tmpfs -o mode=755 tmpfs /run/avahi-daemon
 [[ -d /etc/avahi/services ]] && mount -t tmpfs -o mode=755 tmpfs /etc/avahi/services
-ZELTO4_AVAHI_LOG="$(mktemp /tmp/zelto4-avahi.XXXXXX.log)"
+if [[ -n "${lato:-}" ]]; then
+  interfaccia="${lato[0]}"
+  aspetta ip link show dev "$interfaccia" >/dev/null 2>&1 || muori "no interface $interfaccia came"
+  ip addr add "${lato[1]}" dev "$interfaccia"
+  ip link set "$interfaccia" multicast on up
+  [[ "$(ip -o link | wc -l)" == 2 ]] || muori "the namespace has more than loopback and $interfaccia"
+  conf=/run/avahi-daemon/zelto4.conf
+  sed -e "s/^allow-interfaces=.*/allow-interfaces=$interfaccia/" -e "s/^host-name=.*/host-name=${lato[2]}/" \
+    "$qui/avahi-daemon.conf" >"$conf"
+  [[ -n "${ZELTO4_AVAHI_LOG:-}" ]] || ZELTO4_AVAHI_LOG=/run/avahi-daemon/zelto4.log
+  touch "$ZELTO4_AVAHI_LOG"
+else
+  interfaccia=lo
+  ip link set lo multicast on
+  [[ "$(ip -o link | wc -l)" == 1 ]] || muori "the namespace has more than loopback"
+  ZELTO4_AVAHI_LOG="$(mktemp /tmp/zelto4-avahi.XXXXXX.log)"
+  trap 'rm -f "$ZELTO4_AVAHI_LOG"' EXIT
+fi
 export ZELTO4_AVAHI_LOG ZELTO4_MONDO="$io"
-trap 'rm -f "$ZELTO4_AVAHI_LOG"' EXIT
 bus_avvia
 avahi_avvia
-# Avahi leaves out loopback unless it is named; make sure it took it.
-grep -q 'New relevant interface lo.IPv4' "$ZELTO4_AVAHI_LOG" || muori "avahi-daemon did not take lo: $(cat "$ZELTO4_AVAHI_LOG")"
+# Avahi leaves out loopback unless it is named, and a link until both its ends are up: make sure
+# it took the interface.
+avahi_su() { grep -q "New relevant interface $interfaccia.IPv4" "$ZELTO4_AVAHI_LOG"; }
+aspetta avahi_su || muori "avahi-daemon did not take $interfaccia: $(cat "$ZELTO4_AVAHI_LOG")"
+[[ -z "${lato:-}" ]] || exec "$@"
 esito=0
 "$@" || esito=$?
 ferma_da_pidfile /run/avahi-daemon/pid avahi-daemon || true
