@@ -1,0 +1,91 @@
+#pragma once
+
+#include "motore/Posizione.h"
+
+#include <algorithm>
+
+namespace motore {
+
+// A guess of the position for the side to move, within ±Tetto, for the leaves of the playing
+// search. What counts is the winning cells each side owns: on a board with an even number of
+// rows the first player can force the cells of odd rows (1st, 3rd, 5th from the bottom) at the
+// end of the game and the second player those of even rows, so a cell of the right row is worth
+// much more. A cell right above one of the opponent's is worth nothing (whoever blocks below
+// lets the other block above); two of one's own one above the other win when reached.
+template <int W, int H>
+class Valutazione {
+public:
+    using P = Posizione<W, H>;
+    static constexpr int Tetto = 900;
+
+    static int valuta(const P &p)
+    {
+        const uint64_t piene = p.piene();
+        const uint64_t mie = p.corrente();
+        const uint64_t sue = mie ^ piene;
+        const uint64_t vMie = P::celleVincenti(mie, piene);
+        const uint64_t vSue = P::celleVincenti(sue, piene);
+        // The side to move is the first player when an even number of stones is down.
+        const bool primo = (p.mosse() % 2) == 0;
+        const uint64_t dispari = righe(0); // 1st, 3rd, 5th rows from the bottom
+        const uint64_t pari = P::tavola() & ~dispari;
+        const int v = lato(vMie, vSue, primo ? dispari : pari) - lato(vSue, vMie, primo ? pari : dispari)
+                      + posizionale(mie) - posizionale(sue);
+        return std::clamp(v, -Tetto, Tetto);
+    }
+
+private:
+    static int lato(uint64_t proprie, uint64_t altrui, uint64_t buone)
+    {
+        const uint64_t utili = proprie & ~(altrui << 1);
+        const uint64_t impilate = utili & (utili << 1);
+        return 60 * std::popcount(utili & buone) + 20 * std::popcount(utili & ~buone)
+               + 150 * std::popcount(impilate);
+    }
+
+    // Rows r, r + 2, r + 4... from the bottom.
+    static constexpr uint64_t righe(int r)
+    {
+        uint64_t m = 0;
+        for (; r < H; r += 2)
+            m |= P::riga(r);
+        return m;
+    }
+
+    // Stones on cells that lie on more lines of four count more.
+    static int posizionale(uint64_t pietre)
+    {
+        int s = 0;
+        for (size_t i = 0; i < pesi().size(); ++i)
+            s += static_cast<int>(i) * std::popcount(pietre & pesi()[i]);
+        return s;
+    }
+
+    // Cells grouped by how many lines of four pass through them.
+    static constexpr int PesoMax = 16;
+    static constexpr std::array<uint64_t, PesoMax + 1> calcolaPesi()
+    {
+        std::array<uint64_t, PesoMax + 1> gruppi{};
+        for (int c = 0; c < W; ++c)
+            for (int r = 0; r < H; ++r) {
+                int linee = 0;
+                const int direzioni[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+                for (const auto &d : direzioni)
+                    for (int k = 0; k < 4; ++k) {
+                        const int c0 = c - k * d[0], r0 = r - k * d[1];
+                        const int c3 = c0 + 3 * d[0], r3 = r0 + 3 * d[1];
+                        if (c0 >= 0 && c0 < W && r0 >= 0 && r0 < H && c3 >= 0 && c3 < W && r3 >= 0 && r3 < H)
+                            ++linee;
+                    }
+                gruppi[static_cast<size_t>(std::min(linee, PesoMax))] |= uint64_t{1} << (c * (H + 1) + r);
+            }
+        return gruppi;
+    }
+    static const std::array<uint64_t, PesoMax + 1> &pesi()
+    {
+        static constexpr auto g = calcolaPesi();
+        return g;
+    }
+};
+
+} // namespace motore
