@@ -87,6 +87,8 @@ public:
     {
         P q = p;
         q.gioca(c);
+        if (q.vinta())
+            return vittoriaSubito(p) >= v;
         if (q.vinceSubito())
             return -vittoriaSubito(q) >= v;
         return negamax(q, -v, -v + 1) <= -v;
