@@ -1,6 +1,8 @@
 // The levels against each other: each level against the one below it, and the strongest
-// against a plain 4-ply search, on 9 x 6 (or 7 x 6 with --colonne 7). Every pair of games opens
-// with the same two random moves, once with each player moving first. Prints a Markdown table.
+// against a plain 4-ply search, on 9 x 6 (or 7 x 6 with --colonne 7). Between levels every pair
+// of games opens with the same two random moves, once with each player moving first; against
+// the 4-ply search the games start from the empty board, that search picking at random between
+// moves it scores the same. Prints a Markdown table.
 //
 //   zelto4_torneo [--partite 100] [--colonne 9|7] [--fili 1] [--seme 1] [--incontri 0,1,2,3,4]
 //
@@ -38,7 +40,7 @@ struct Esito {
 };
 
 template <int W, int H>
-Esito incontro(const Giocatore &a, const Giocatore &b, int partite, uint64_t seme)
+Esito incontro(const Giocatore &a, const Giocatore &b, int partite, uint64_t seme, int aperte)
 {
     using P = motore::Posizione<W, H>;
     motore::Motore<W, H> motoreA, motoreB;
@@ -47,18 +49,21 @@ Esito incontro(const Giocatore &a, const Giocatore &b, int partite, uint64_t sem
     e.a = a.nome;
     e.b = b.nome;
     e.partite = partite;
-    int apertura[2] = {0, 0};
+    std::vector<int> apertura(static_cast<size_t>(aperte));
     for (int g = 0; g < partite; ++g) {
         if (g % 2 == 0)
             for (int &m : apertura)
                 m = static_cast<int>(caso() % W);
         const bool aPrimo = g % 2 == 0;
         P p;
-        for (int m : apertura)
+        std::string mosse;
+        for (int m : apertura) {
             p.gioca(m);
+            mosse += char('1' + m);
+        }
         int vincitore = -1; // 0 a, 1 b
         while (p.mosse() < P::Celle) {
-            // After the two opening moves the first player is to move again.
+            // After an even number of opening moves the first player is to move.
             const bool tocca_a = ((p.mosse() % 2) == 0) == aPrimo;
             auto &m = tocca_a ? motoreA : motoreB;
             const auto t0 = Orologio::now();
@@ -73,6 +78,7 @@ Esito incontro(const Giocatore &a, const Giocatore &b, int partite, uint64_t sem
                 std::exit(1);
             }
             p.gioca(s.colonna);
+            mosse += char('1' + s.colonna);
             if (p.vinta()) {
                 vincitore = tocca_a ? 0 : 1;
                 break;
@@ -87,8 +93,8 @@ Esito incontro(const Giocatore &a, const Giocatore &b, int partite, uint64_t sem
         } else {
             ++e.patte;
         }
-        std::fprintf(stderr, "%s-%s %d/%d: %+d-%d-%d\n", a.nome.c_str(), b.nome.c_str(), g + 1, partite, e.vinte,
-                     e.patte, e.perse);
+        std::fprintf(stderr, "%s-%s %d/%d: %+d-%d-%d %s\n", a.nome.c_str(), b.nome.c_str(), g + 1, partite, e.vinte,
+                     e.patte, e.perse, mosse.c_str());
     }
     return e;
 }
@@ -126,6 +132,7 @@ int main(int argc, char **argv)
         livelli.push_back({motore::nomeLivello(motore::Livello(l), 0), motore::regola(motore::Livello(l))});
     motore::Regola quattro;
     quattro.profondita = 4;
+    quattro.rumore = 1; // ties broken at random
     const Giocatore quattroMosse{"4 plies", quattro};
 
     std::vector<std::pair<Giocatore, Giocatore>> coppie;
@@ -147,13 +154,16 @@ int main(int argc, char **argv)
                     i = prossima++;
                 }
                 const auto &[a, b] = coppie[i];
-                esiti[i] = colonne == 7 ? incontro<7, 6>(a, b, partite, seme + i) : incontro<9, 6>(a, b, partite, seme + i);
+                const int aperte = b.nome == quattroMosse.nome ? 0 : 2;
+                esiti[i] = colonne == 7 ? incontro<7, 6>(a, b, partite, seme + i, aperte)
+                                        : incontro<9, 6>(a, b, partite, seme + i, aperte);
             }
         });
     for (auto &t : lavoratori)
         t.join();
 
-    std::printf("### Tournament (%d x 6, %d games per match, colours alternating, two random opening moves per pair)\n\n",
+    std::printf("### Tournament (%d x 6, %d games per match, colours alternating; between levels each pair of games "
+                "opens with two random moves)\n\n",
                 colonne, partite);
     std::printf("| match | wins | draws | losses | wins moving first / second | ms per move (mean, max) |\n");
     std::printf("|---|---:|---:|---:|---:|---|\n");
@@ -161,5 +171,13 @@ int main(int argc, char **argv)
         std::printf("| %s vs %s | %d | %d | %d | %d / %d | %.1f, %.0f vs %.1f, %.0f |\n", e.a.c_str(), e.b.c_str(), e.vinte,
                     e.patte, e.perse, e.vinteDaPrimo, e.vinte - e.vinteDaPrimo, e.msA / std::max(1, e.mosseA), e.msMaxA,
                     e.msB / std::max(1, e.mosseB), e.msMaxB);
+    // Peak memory of the whole run: at most 2 * fili engines were alive at once.
+    if (FILE *f = std::fopen("/proc/self/status", "r")) {
+        char riga[256];
+        while (std::fgets(riga, sizeof riga, f))
+            if (!std::strncmp(riga, "VmHWM:", 6))
+                std::printf("\nPeak resident memory of the run (%d engines at once at most): %s", 2 * fili, riga + 6);
+        std::fclose(f);
+    }
     return 0;
 }

@@ -26,12 +26,14 @@ Regola regola(Livello livello)
         break;
     case Livello::Forte:
         r.nodi = 400'000;
-        r.vuoteEsatte = 24;
+        r.vuoteEsatte = 28;
         r.nodiEsatti = 1'500'000;
         break;
     case Livello::Fortissimo:
+        // A second per move; solving gets most of it once it has a fair chance.
         r.millisecondi = 1000;
-        r.vuoteEsatte = 54;
+        r.vuoteEsatte = 38;
+        r.quotaEsatta = 60;
         break;
     }
     return r;

@@ -14,7 +14,7 @@ namespace motore {
 // and moves ordered by the table's move, the winning cells a move makes, and history.
 // Scores are exact scores times Scala where the game is decided within the horizon; a guess
 // (|v| < Scala) where it is not.
-template <int W, int H>
+template <int W, int H, typename V = Valutazione<W, H>>
 class Ricerca {
 public:
     using P = Posizione<W, H>;
@@ -117,13 +117,13 @@ public:
         if (p.mosse() >= Celle - 2)
             return 0;
         if (profondita <= 0)
-            return Valutazione<W, H>::valuta(p);
+            return V::valuta(p);
 
         // Nothing better than a win on our next move, nothing worse than a loss after it.
         const int massimo = Scala * ((Celle - 1 - p.mosse()) / 2);
         const int minimo = -Scala * ((Celle - 2 - p.mosse()) / 2);
-        beta = std::min(beta, std::max(massimo, Valutazione<W, H>::Tetto));
-        alfa = std::max(alfa, std::min(minimo, -Valutazione<W, H>::Tetto));
+        beta = std::min(beta, std::max(massimo, V::Tetto));
+        alfa = std::max(alfa, std::min(minimo, -V::Tetto));
         if (alfa >= beta)
             return alfa;
 
@@ -160,6 +160,8 @@ public:
             punti[j] = s;
         }
 
+        // A forced reply costs no depth: a chain of threats is read to its end.
+        const int figli = n == 1 ? profondita : profondita - 1;
         const int alfaIniziale = alfa;
         int migliore = -Infinito;
         int mossaMigliore = -1;
@@ -168,11 +170,11 @@ public:
             q.giocaMossa(mosse[i]);
             int v;
             if (i == n - 1) {
-                v = -cerca(q, profondita - 1, -beta, -alfa);
+                v = -cerca(q, figli, -beta, -alfa);
             } else {
-                v = -cerca(q, profondita - 1, -alfa - 1, -alfa);
+                v = -cerca(q, figli, -alfa - 1, -alfa);
                 if (!m_interrotta && v > alfa && v < beta)
-                    v = -cerca(q, profondita - 1, -beta, -alfa);
+                    v = -cerca(q, figli, -beta, -alfa);
             }
             if (m_interrotta)
                 return 0;

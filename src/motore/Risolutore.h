@@ -30,6 +30,7 @@ public:
     uint64_t nodi() const { return m_nodi; }
     size_t byteTabella() const { return m_tabella.byte(); }
     void svuota() { m_tabella.svuota(); }
+    void azzera() { m_tabella.azzera(); }
 
     static int vittoriaSubito(const P &p) { return (Celle + 1 - p.mosse()) / 2; }
 

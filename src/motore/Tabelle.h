@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -41,7 +42,9 @@ public:
     }
 
     size_t byte() const { return (size_t{1} << m_bit) * sizeof(uint64_t); }
+    // Gives the memory back; azzera keeps it, for a table about to be filled again.
     void svuota() { m_voci = dettaglio::zeri<uint64_t>(size_t{1} << m_bit); }
+    void azzera() { std::memset(m_voci.get(), 0, byte()); }
 
     // Bounds stored for the key; false when none.
     bool leggi(uint64_t chiave, int &minimo, int &massimo) const

@@ -29,12 +29,39 @@ public:
         const bool primo = (p.mosse() % 2) == 0;
         const uint64_t dispari = righe(0); // 1st, 3rd, 5th rows from the bottom
         const uint64_t pari = P::tavola() & ~dispari;
-        const int v = lato(vMie, vSue, primo ? dispari : pari) - lato(vSue, vMie, primo ? pari : dispari)
-                      + posizionale(mie) - posizionale(sue);
+        int v = lato(vMie, vSue, primo ? dispari : pari) - lato(vSue, vMie, primo ? pari : dispari)
+                + posizionale(mie) - posizionale(sue);
+        const int z = zugzwang(primo ? vMie : vSue, primo ? vSue : vMie, dispari);
+        v += primo ? z : -z;
         return std::clamp(v, -Tetto, Tetto);
     }
 
+    static constexpr int Zugzwang = 200;
+
 private:
+    // Who the filling of the board at the end favours, for the first player: when both just
+    // answer in the column played, the first player gets the odd rows and the second the even
+    // ones. An odd cell of the first player's with no cell of the second's below it wins; else
+    // an even cell of the second player's with no odd cell of the first's below it does.
+    static int zugzwang(uint64_t primo, uint64_t secondo, uint64_t dispari)
+    {
+        const uint64_t dispariPrimo = primo & dispari & ~(secondo << 1);
+        const uint64_t pariSecondo = secondo & ~dispari & ~(primo << 1);
+        bool perSecondo = false;
+        for (int c = 0; c < W; ++c) {
+            const uint64_t col = P::colonna(c);
+            if (const uint64_t a = dispariPrimo & col) {
+                if (!(secondo & ((a & (0 - a)) - 1) & col))
+                    return Zugzwang;
+            }
+            if (const uint64_t b = pariSecondo & col) {
+                if (!(primo & dispari & ((b & (0 - b)) - 1) & col))
+                    perSecondo = true;
+            }
+        }
+        return perSecondo ? -Zugzwang : 0;
+    }
+
     static int lato(uint64_t proprie, uint64_t altrui, uint64_t buone)
     {
         const uint64_t utili = proprie & ~(altrui << 1);
