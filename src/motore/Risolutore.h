@@ -75,10 +75,11 @@ public:
         for (int c : ordineCentro<W>()) {
             if (!p.puoGiocare(c))
                 continue;
-            if (figlioVale(p, c, *valore))
-                return Analisi{*valore, c};
+            const bool vale = figlioVale(p, c, *valore);
             if (m_interrotta)
                 return std::nullopt;
+            if (vale)
+                return Analisi{*valore, c};
         }
         return Analisi{*valore, -1};
     }

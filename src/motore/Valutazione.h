@@ -12,7 +12,8 @@ namespace motore {
 // end of the game and the second player those of even rows, so a cell of the right row is worth
 // much more. A cell right above one of the opponent's is worth nothing (whoever blocks below
 // lets the other block above); two of one's own one above the other win when reached.
-template <int W, int H>
+// The weights are parameters so that variants can be played against each other.
+template <int W, int H, int Buona = 60, int Altra = 20, int Impilate = 150, int Zugzwang = 200>
 class Valutazione {
 public:
     using P = Posizione<W, H>;
@@ -35,8 +36,6 @@ public:
         v += primo ? z : -z;
         return std::clamp(v, -Tetto, Tetto);
     }
-
-    static constexpr int Zugzwang = 200;
 
 private:
     // Who the filling of the board at the end favours, for the first player: when both just
@@ -66,8 +65,8 @@ private:
     {
         const uint64_t utili = proprie & ~(altrui << 1);
         const uint64_t impilate = utili & (utili << 1);
-        return 60 * std::popcount(utili & buone) + 20 * std::popcount(utili & ~buone)
-               + 150 * std::popcount(impilate);
+        return Buona * std::popcount(utili & buone) + Altra * std::popcount(utili & ~buone)
+               + Impilate * std::popcount(impilate);
     }
 
     // Rows r, r + 2, r + 4... from the bottom.
