@@ -14,6 +14,7 @@ private slots:
     void noti();
     void comeLEsaustivo();
     void interrottoNonSporca();
+    void analisiInterrotta();
 };
 
 void TestRisolutore::noti_data()
@@ -95,8 +96,8 @@ void TestRisolutore::comeLEsaustivo()
     }
 }
 
-// A search cut short by its node budget or by the flag stores nothing false: the same solver
-// then gives what a fresh one gives.
+// A search cut short by its node budget or by the flag stores nothing false, and gives no
+// answer or the right one: the same solver then gives what a fresh one gives.
 void TestRisolutore::interrottoNonSporca()
 {
     std::mt19937 caso(2);
@@ -104,19 +105,62 @@ void TestRisolutore::interrottoNonSporca()
     std::atomic<bool> ferma{true};
     for (int i = 0; i < 30; ++i) {
         const auto p = casuale<9, 6>(20, caso);
+        Risolutore<9, 6> nuovo(21);
+        const int valore = *nuovo.risolvi(p, Limiti{});
         int interrotte = 0;
         for (uint64_t budget = 1; budget < 20000; budget *= 3) {
             Limiti l;
             l.nodi = usato.nodi() + budget;
             interrotte += !usato.risolvi(p, l);
+            l.nodi = usato.nodi() + budget;
+            if (const auto a = usato.analizza(p, l)) {
+                QCOMPARE(a->punteggio, valore);
+                QVERIFY(nuovo.figlioVale(p, a->colonna, valore));
+            }
         }
         usato.risolvi(p, conBandiera(ferma));
-        Risolutore<9, 6> nuovo(21);
-        QCOMPARE(usato.risolvi(p, Limiti{}), nuovo.risolvi(p, Limiti{}));
+        QCOMPARE(usato.risolvi(p, Limiti{}), valore);
         QVERIFY(interrotte > 0 || p.vinceSubito() || p.nonPerdenti() == 0);
     }
     // Far from the end the flag is seen before the answer.
     QVERIFY(!usato.risolvi(daCifre<9, 6>("45"), conBandiera(ferma)));
+}
+
+// Cut at every point of its work, an analysis gives no answer or a column that keeps the score;
+// losing and drawn positions, where a stopped search looks like a proof, most of all.
+void TestRisolutore::analisiInterrotta()
+{
+    std::mt19937 caso(8);
+    int provate = 0;
+    while (provate < 12) {
+        const auto p = casuale<9, 6>(22, caso);
+        Risolutore<9, 6> intero(21);
+        const auto a = intero.analizza(p, Limiti{});
+        if (a->punteggio > 0)
+            continue;
+        ++provate;
+        // Budgets that end inside the search for the score, and then inside the search for the column.
+        const uint64_t tutti = intero.nodi();
+        const uint64_t punteggio = [&] {
+            Risolutore<9, 6> r(21);
+            r.risolvi(p, Limiti{});
+            return r.nodi();
+        }();
+        std::vector<uint64_t> budget;
+        for (uint64_t k = 1; k < 10; ++k)
+            budget.push_back(punteggio * k / 10 + 1);
+        for (uint64_t n = punteggio + 1; n <= tutti; n += std::max<uint64_t>(1, (tutti - punteggio) / 200))
+            budget.push_back(n);
+        for (uint64_t n : budget) {
+            Risolutore<9, 6> r(21);
+            Limiti l;
+            l.nodi = n;
+            if (const auto b = r.analizza(p, l)) {
+                QCOMPARE(b->punteggio, a->punteggio);
+                QVERIFY(intero.figlioVale(p, b->colonna, a->punteggio));
+            }
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestRisolutore)
