@@ -59,7 +59,7 @@ private:
     // A column picked at random from the set, or -1 if it is empty.
     static int aCaso(uint64_t mosse, std::mt19937_64 &caso)
     {
-        const int n = std::popcount(mosse);
+        const int n = conta(mosse);
         if (!n)
             return -1;
         int k = static_cast<int>(std::uniform_int_distribution<int>(0, n - 1)(caso));

@@ -7,6 +7,19 @@
 
 namespace motore {
 
+// Stones in a set. Inline: without the popcnt instruction in the target, std::popcount is a call.
+inline int conta(uint64_t x)
+{
+#if defined(__POPCNT__)
+    return std::popcount(x);
+#else
+    x -= (x >> 1) & 0x5555555555555555ull;
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+#endif
+}
+
 // A position as two bitboards: column c holds bits c*(H+1) .. c*(H+1)+H-1, bottom first, and
 // one spare bit on top that is never set, so a line cannot run from one column into the next.
 // `corrente` are the stones of the side to move, `piene` every stone.
@@ -39,7 +52,7 @@ public:
     int mosse() const { return m_mosse; }
     uint64_t corrente() const { return m_corrente; }
     uint64_t piene() const { return m_piene; }
-    int altezza(int c) const { return std::popcount(m_piene & colonna(c)); }
+    int altezza(int c) const { return conta(m_piene & colonna(c)); }
 
     // The caller has checked that the column is not full.
     void gioca(int c) { giocaMossa((m_piene + fondoColonna(c)) & colonna(c)); }
@@ -91,7 +104,7 @@ public:
     }
 
     // How many winning cells the side to move would own after the move.
-    int minacceDopo(uint64_t mossa) const { return std::popcount(celleVincenti(m_corrente | mossa, m_piene)); }
+    int minacceDopo(uint64_t mossa) const { return conta(celleVincenti(m_corrente | mossa, m_piene)); }
 
     // Whether the stones of `pietre` hold four in a line.
     static bool quattro(uint64_t pietre)

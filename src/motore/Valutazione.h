@@ -65,8 +65,8 @@ private:
     {
         const uint64_t utili = proprie & ~(altrui << 1);
         const uint64_t impilate = utili & (utili << 1);
-        return Buona * std::popcount(utili & buone) + Altra * std::popcount(utili & ~buone)
-               + Impilate * std::popcount(impilate);
+        return Buona * conta(utili & buone) + Altra * conta(utili & ~buone)
+               + Impilate * conta(impilate);
     }
 
     // Rows r, r + 2, r + 4... from the bottom.
@@ -78,20 +78,20 @@ private:
         return m;
     }
 
-    // Stones on cells that lie on more lines of four count more.
+    // Stones on cells that lie on more lines of four count more. The weights are kept by bit:
+    // mask k holds the cells whose weight has bit k, so a sum is five counts.
     static int posizionale(uint64_t pietre)
     {
         int s = 0;
-        for (size_t i = 0; i < pesi().size(); ++i)
-            s += static_cast<int>(i) * std::popcount(pietre & pesi()[i]);
+        for (size_t k = 0; k < BitPeso; ++k)
+            s += conta(pietre & pesi()[k]) << k;
         return s;
     }
 
-    // Cells grouped by how many lines of four pass through them.
-    static constexpr int PesoMax = 16;
-    static constexpr std::array<uint64_t, PesoMax + 1> calcolaPesi()
+    static constexpr size_t BitPeso = 5; // weights up to 16
+    static constexpr std::array<uint64_t, BitPeso> calcolaPesi()
     {
-        std::array<uint64_t, PesoMax + 1> gruppi{};
+        std::array<uint64_t, BitPeso> bit{};
         for (int c = 0; c < W; ++c)
             for (int r = 0; r < H; ++r) {
                 int linee = 0;
@@ -103,11 +103,13 @@ private:
                         if (c0 >= 0 && c0 < W && r0 >= 0 && r0 < H && c3 >= 0 && c3 < W && r3 >= 0 && r3 < H)
                             ++linee;
                     }
-                gruppi[static_cast<size_t>(std::min(linee, PesoMax))] |= uint64_t{1} << (c * (H + 1) + r);
+                for (size_t k = 0; k < BitPeso; ++k)
+                    if (linee & (1 << k))
+                        bit[k] |= uint64_t{1} << (c * (H + 1) + r);
             }
-        return gruppi;
+        return bit;
     }
-    static const std::array<uint64_t, PesoMax + 1> &pesi()
+    static const std::array<uint64_t, BitPeso> &pesi()
     {
         static constexpr auto g = calcolaPesi();
         return g;
