@@ -7,13 +7,15 @@
 namespace motore {
 
 // A guess of the position for the side to move, within ±Tetto, for the leaves of the playing
-// search. What counts is the winning cells each side owns: on a board with an even number of
-// rows the first player can force the cells of odd rows (1st, 3rd, 5th from the bottom) at the
-// end of the game and the second player those of even rows, so a cell of the right row is worth
-// much more. A cell right above one of the opponent's is worth nothing (whoever blocks below
-// lets the other block above); two of one's own one above the other win when reached.
-// The weights are parameters so that variants can be played against each other.
-template <int W, int H, int Buona = 60, int Altra = 20, int Impilate = 150, int Zugzwang = 200>
+// search. What counts is the winning cells each side owns. A cell right above one of the
+// opponent's is worth nothing (whoever blocks below lets the other block above); two of one's
+// own one above the other win when reached. On a board with an even number of rows the first
+// player can force the cells of odd rows (1st, 3rd, 5th from the bottom) at the end of the game
+// and the second player those of even rows: the zugzwang term says whose cells that filling
+// favours. Counting the cells of the right row more on top of it played worse (45% over 400
+// games against equal weights). The weights are parameters so that variants can be played
+// against each other.
+template <int W, int H, int Buona = 40, int Altra = 40, int Impilate = 150, int Zugzwang = 200>
 class Valutazione {
 public:
     using P = Posizione<W, H>;
