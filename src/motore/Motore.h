@@ -14,7 +14,7 @@ namespace motore {
 
 // One engine: the exact solver and the playing search with their tables. Not shared between
 // threads; every copy of the program owns its own.
-template <int W, int H, typename V = Valutazione<W, H>>
+template <int W, int H>
 class Motore {
 public:
     using P = Posizione<W, H>;
@@ -31,9 +31,9 @@ public:
         uint64_t nodi = 0;
     };
 
-    explicit Motore(int bitEsatta = BitEsatta, int bitRicerca = BitRicerca)
+    explicit Motore(int bitEsatta = BitEsatta, int bitRicerca = BitRicerca, const Pesi &pesi = PesiTarati)
         : m_risolutore(bitEsatta)
-        , m_ricerca(bitRicerca)
+        , m_ricerca(bitRicerca, pesi)
     {
     }
 
@@ -139,7 +139,7 @@ private:
     void migliore(const P &p, const Regola &r, Scelta &s)
     {
         const int vuote = Celle - p.mosse();
-        typename Ricerca<W, H, V>::Radice radice;
+        typename Ricerca<W, H>::Radice radice;
         for (int d = 1; d <= r.profondita; ++d) {
             const bool intera = m_ricerca.radice(p, d, s.profondita ? s.colonna : -1, radice);
             // The previous best goes first: a part of an iteration that holds it is worth taking.
@@ -150,9 +150,9 @@ private:
             if (!intera)
                 break;
             s.profondita = d;
-            if (Ricerca<W, H, V>::decisa(radice.valore) || d >= vuote) {
+            if (Ricerca<W, H>::decisa(radice.valore) || d >= vuote) {
                 s.esatta = true;
-                s.punteggio = radice.valore / Ricerca<W, H, V>::Scala;
+                s.punteggio = radice.valore / Ricerca<W, H>::Scala;
                 break;
             }
         }
@@ -182,7 +182,7 @@ private:
     }
 
     Risolutore<W, H> m_risolutore;
-    Ricerca<W, H, V> m_ricerca;
+    Ricerca<W, H> m_ricerca;
 };
 
 } // namespace motore

@@ -14,18 +14,20 @@ namespace motore {
 // and moves ordered by the table's move, the winning cells a move makes, and history.
 // Scores are exact scores times Scala where the game is decided within the horizon; a guess
 // (|v| < Scala) where it is not.
-template <int W, int H, typename V = Valutazione<W, H>>
+template <int W, int H>
 class Ricerca {
 public:
     using P = Posizione<W, H>;
+    using V = Valutazione<W, H>;
     static constexpr int Celle = W * H;
     static constexpr int Scala = 1024;
     static constexpr int Infinito = Scala * (Celle / 2 + 2);
 
     static bool decisa(int v) { return v >= Scala || v <= -Scala; }
 
-    explicit Ricerca(int bitTabella)
+    explicit Ricerca(int bitTabella, const Pesi &pesi = PesiTarati)
         : m_tabella(bitTabella)
+        , m_valutazione(pesi)
     {
     }
 
@@ -117,7 +119,7 @@ public:
         if (p.mosse() >= Celle - 2)
             return 0;
         if (profondita <= 0)
-            return V::valuta(p);
+            return m_valutazione.valuta(p);
 
         // Nothing better than a win on our next move, nothing worse than a loss after it.
         const int massimo = Scala * ((Celle - 1 - p.mosse()) / 2);
@@ -197,6 +199,7 @@ public:
 
 private:
     TabellaRicerca m_tabella;
+    V m_valutazione;
     Limiti m_limiti;
     uint64_t m_nodi = 0;
     bool m_interrotta = false;
