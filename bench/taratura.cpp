@@ -3,7 +3,7 @@
 // empty, solved to the end. Prints "<columns from 1> <score>" a line.
 //
 //   zelto4_taratura [--quante 2000] [--seme 1] [--nodi 20000000]
-//   zelto4_taratura --adatta FILE
+//   zelto4_taratura --adatta FILE [--senza TERM,TERM...]
 //
 // A position the solver cannot end within --nodi is left out. --adatta fits the weights of the
 // evaluation's terms to the results of such a file (logistic regression on the first player's
@@ -28,7 +28,7 @@ using V = motore::Valutazione<9, 6>;
 constexpr size_t N = motore::NumeroTermini;
 const char *nomi[N] = {"DispariPrimo",     "PariPrimo",       "PariSecondo",      "DispariSecondo",
                        "ImpilatePrimo",    "ImpilateSecondo", "ZugzwangPrimo",    "ZugzwangSecondo",
-                       "ZugzwangEntrambi", "Posizionale",     "DuePrimo",         "DueSecondo",
+                       "ZugzwangEntrambi", "EntrambiTocca",   "Posizionale",     "DuePrimo",         "DueSecondo",
                        "ToccaPrimo",       "Costante"};
 
 std::array<double, N> termini(const P &p)
@@ -68,8 +68,8 @@ std::array<double, K> regressione(const std::vector<std::array<double, K>> &x, c
             }
         }
         for (size_t k = 0; k < K; ++k) {
-            g[k] += 1e-3 * w[k];
-            h[k][k] += 1e-3;
+            g[k] += 2.0 * w[k];
+            h[k][k] += 2.0;
         }
         // Solve h d = g by Gaussian elimination.
         for (size_t k = 0; k < K; ++k) {
@@ -120,7 +120,8 @@ void misura(const char *nome, const std::vector<std::array<double, K>> &x, const
                 100.0 * giuste / std::max(1, decise), decise);
 }
 
-int adatta(const char *file)
+// Terms left out of the fit (their weight stays 0) are given by number.
+int adatta(const char *file, const std::vector<int> &senza)
 {
     std::ifstream in(file);
     std::vector<Campione> tutti;
@@ -136,7 +137,10 @@ int adatta(const char *file)
         const bool primoMuove = p.mosse() % 2 == 0;
         const double esito = v > 0 ? 1 : (v < 0 ? 0 : 0.5);
         const int stima = V().valuta(p);
-        tutti.push_back({termini(p), primoMuove ? esito : 1 - esito, double(primoMuove ? stima : -stima)});
+        auto f = termini(p);
+        for (int k : senza)
+            f[static_cast<size_t>(k)] = 0;
+        tutti.push_back({f, primoMuove ? esito : 1 - esito, double(primoMuove ? stima : -stima)});
     }
     // Every fifth position is kept aside to judge the fit.
     std::vector<std::array<double, N>> xa, xp;
@@ -153,9 +157,11 @@ int adatta(const char *file)
     std::printf("%zu positions, %zu to fit\n", tutti.size(), xa.size());
     for (size_t k = 0; k < N; ++k)
         std::printf("  %-18s %8.3f\n", nomi[k], w[k]);
+    // 350 to a unit of the logit: the scale of the earlier hand-set weights, so that the noise of
+    // the weaker levels keeps its size.
     std::printf("  as weights:");
     for (size_t k = 0; k < N; ++k)
-        std::printf(" %d,", static_cast<int>(std::lround(100 * w[k])));
+        std::printf(" %d,", static_cast<int>(std::lround(350 * w[k])));
     std::printf("\n");
     misura("fit, kept aside", xp, yp, w);
     misura("evaluation in use, kept aside", bp, yp, wb);
@@ -167,8 +173,15 @@ int adatta(const char *file)
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && std::string(argv[1]) == "--adatta")
-        return adatta(argv[2]);
+    if (argc >= 3 && std::string(argv[1]) == "--adatta") {
+        std::vector<int> senza;
+        if (argc == 5 && std::string(argv[3]) == "--senza") {
+            std::stringstream ss(argv[4]);
+            for (std::string x; std::getline(ss, x, ',');)
+                senza.push_back(std::atoi(x.c_str()));
+        }
+        return adatta(argv[2], senza);
+    }
     int quante = 2000;
     uint64_t seme = 1, nodiMax = 20'000'000;
     for (int i = 1; i + 1 < argc; i += 2) {

@@ -18,7 +18,8 @@ enum Termine {
     ImpilateSecondo,
     ZugzwangPrimo,    // 1 if the filling of the board at the end wins for the first player...
     ZugzwangSecondo,  // ...1 if it does for the second player, when the first's does not count
-    ZugzwangEntrambi, // 1 if both hold such a cell (the first player's rule decides)
+    ZugzwangEntrambi, // 1 if both hold such a cell (the first player's rule decides)...
+    EntrambiTocca,    // ...and then +1 when the first player is to move, -1 otherwise
     Posizionale,      // stones weighed by the lines of four through their cell, first minus second
     DuePrimo,         // lines of four holding two stones of the first player's and two empty cells
     DueSecondo,
@@ -32,7 +33,7 @@ using Pesi = std::array<int, NumeroTermini>;
 
 // Weighed against positions of 9 x 6 solved to the end (bench/taratura.cpp): the weights that
 // best predict the results, in hundredths of the logit.
-inline constexpr Pesi PesiTarati = {40, 40, -40, -40, 150, -150, 200, -200, 200, 1, 0, 0, 0, 0};
+inline constexpr Pesi PesiTarati = {40, 40, -40, -40, 150, -150, 200, -200, 200, 0, 1, 0, 0, 0, 0};
 
 // A guess of the position for the side to move, within ±Tetto, for the leaves of the playing
 // search. What counts most is the winning cells each side owns. A cell right above one of the
@@ -85,6 +86,7 @@ public:
         t[DuePrimo] = due(a, vuote);
         t[DueSecondo] = due(b, vuote);
         t[ToccaPrimo] = primo ? 1 : -1;
+        t[EntrambiTocca] = t[ZugzwangEntrambi] * t[ToccaPrimo];
         t[Costante] = 1;
         return t;
     }
