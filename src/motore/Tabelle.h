@@ -107,7 +107,9 @@ private:
     std::unique_ptr<uint64_t[], dettaglio::Libera> m_voci;
 };
 
-// Bounds of depth-limited scores for the playing search, with the move that was best.
+// Bounds of depth-limited scores for the playing search, with the move that was best. Two
+// entries per bucket (32 bytes, half a cache line): a new entry takes the place of one from an
+// older search, else of the shallower one.
 class TabellaRicerca {
 public:
     enum Tipo : uint8_t { Vuota, Minimo, Massimo, Esatto };
@@ -133,22 +135,34 @@ public:
 
     const Voce *leggi(uint64_t chiave) const
     {
-        const Voce &v = m_voci[indice(chiave)];
-        return v.tipo != Vuota && v.chiave == chiave ? &v : nullptr;
+        const Voce *v = &m_voci[indice(chiave)];
+        for (int j = 0; j < 2; ++j)
+            if (v[j].tipo != Vuota && v[j].chiave == chiave)
+                return &v[j];
+        return nullptr;
     }
 
     void scrivi(uint64_t chiave, int valore, int profondita, Tipo tipo, int mossa)
     {
-        Voce &v = m_voci[indice(chiave)];
-        // Keep a deeper entry of this same search over a shallower one of another position.
-        if (v.tipo != Vuota && v.chiave != chiave && v.eta == m_eta && v.profondita > profondita)
-            return;
-        v = Voce{chiave, static_cast<int16_t>(valore), static_cast<uint8_t>(profondita), tipo,
-                 static_cast<int8_t>(mossa), m_eta};
+        Voce *v = &m_voci[indice(chiave)];
+        Voce *posto = &v[0];
+        if (v[1].tipo != Vuota && v[1].chiave == chiave) {
+            posto = &v[1];
+        } else if (!(v[0].tipo != Vuota && v[0].chiave == chiave)) {
+            // The slot worth less: empty, from an older search, or shallower.
+            const auto conto = [this](const Voce &x) {
+                return x.tipo == Vuota ? -2 : (x.eta != m_eta ? -1 : static_cast<int>(x.profondita));
+            };
+            if (conto(v[1]) < conto(v[0]))
+                posto = &v[1];
+        }
+        *posto = Voce{chiave, static_cast<int16_t>(valore), static_cast<uint8_t>(profondita), tipo,
+                      static_cast<int8_t>(mossa), m_eta};
     }
 
 private:
-    size_t indice(uint64_t chiave) const { return dettaglio::mescola(chiave) >> (64 - m_bit); }
+    // The first slot of the key's bucket.
+    size_t indice(uint64_t chiave) const { return (dettaglio::mescola(chiave) >> (65 - m_bit)) << 1; }
 
     int m_bit;
     std::unique_ptr<Voce[], dettaglio::Libera> m_voci;
