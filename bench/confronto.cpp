@@ -3,7 +3,7 @@
 // first set's wins, draws and losses.
 //
 //   zelto4_confronto --a W1,W2,... [--b W1,W2,...] [--partite 200] [--nodi 50000] [--aperte 2]
-//                    [--seme 1] [--fili 2]
+//                    [--seme 1] [--fili 2] [--riduzioni 1,1]
 //
 // A missing set is the weights in use.
 
@@ -34,15 +34,15 @@ bool leggiPesi(const std::string &testo, motore::Pesi &pesi)
 }
 
 // 1 when a wins, 0 for a draw, -1 when b wins.
-int partita(motore::Motore<9, 6> &a, motore::Motore<9, 6> &b, const motore::Regola &r, const std::vector<int> &apertura,
-            bool aPrimo, std::mt19937_64 &caso)
+int partita(motore::Motore<9, 6> &a, motore::Motore<9, 6> &b, const motore::Regola &ra, const motore::Regola &rb,
+            const std::vector<int> &apertura, bool aPrimo, std::mt19937_64 &caso)
 {
     P p;
     for (int c : apertura)
         p.gioca(c);
     while (p.mosse() < P::Celle) {
         const bool toccaA = ((p.mosse() % 2) == 0) == aPrimo;
-        const int c = (toccaA ? a : b).scegli(p, r, caso).colonna;
+        const int c = (toccaA ? a : b).scegli(p, toccaA ? ra : rb, caso).colonna;
         p.gioca(c);
         if (p.vinta())
             return toccaA ? 1 : -1;
@@ -59,6 +59,7 @@ int main(int argc, char **argv)
     uint64_t seme = 1;
     motore::Regola r;
     r.nodi = 50'000;
+    int riduzioniA = 1, riduzioniB = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string o = argv[i], v = argv[i + 1];
         bool ok = true;
@@ -74,6 +75,8 @@ int main(int argc, char **argv)
             aperte = std::atoi(v.c_str());
         else if (o == "--seme")
             seme = std::strtoull(v.c_str(), nullptr, 10);
+        else if (o == "--riduzioni")
+            ok = std::sscanf(v.c_str(), "%d,%d", &riduzioniA, &riduzioniB) == 2;
         else if (o == "--fili")
             fili = std::max(1, std::atoi(v.c_str()));
         else
@@ -97,8 +100,11 @@ int main(int argc, char **argv)
                     p.gioca(c);
                     apertura.push_back(c);
                 }
+                motore::Regola ra = r, rb = r;
+                ra.riduzioni = riduzioniA;
+                rb.riduzioni = riduzioniB;
                 for (bool aPrimo : {true, false}) {
-                    const int e = partita(a, b, r, apertura, aPrimo, caso);
+                    const int e = partita(a, b, ra, rb, apertura, aPrimo, caso);
                     (e > 0 ? vinte : e < 0 ? perse : patte)++;
                 }
             }

@@ -26,6 +26,7 @@ Regola regola(Livello livello)
         break;
     case Livello::Forte:
         r.nodi = 400'000;
+        r.riduzioni = true;
         r.vuoteEsatte = 28;
         r.nodiEsatti = 1'500'000;
         break;
@@ -34,6 +35,7 @@ Regola regola(Livello livello)
         r.millisecondi = 1000;
         r.vuoteEsatte = 38;
         r.quotaEsatta = 60;
+        r.riduzioni = true;
         break;
     }
     return r;

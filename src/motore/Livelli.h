@@ -18,6 +18,7 @@ struct Regola {
     int vuoteEsatte = 0;       // solves exactly from this many empty cells down...
     uint64_t nodiEsatti = 0;   // ...within this many nodes (0: no limit), then searches as usual
     int quotaEsatta = 50;      // the share of the time per move, in percent, for solving
+    bool riduzioni = false;    // late quiet moves are searched one ply shallower first
 };
 
 Regola regola(Livello livello);

@@ -127,6 +127,7 @@ private:
         limiti.nodi = r.nodi ? m_ricerca.nodi() + r.nodi : 0;
         limiti.scadenza = r.millisecondi ? scadenza : Orologio::time_point{};
         m_ricerca.inizia(limiti);
+        m_ricerca.riduzioni(r.riduzioni);
         if (r.rumore)
             conRumore(p, r, caso, sicure, s);
         else

@@ -34,6 +34,7 @@ public:
     uint64_t nodi() const { return m_nodi; }
     size_t byteTabella() const { return m_tabella.byte(); }
     bool interrotta() const { return m_interrotta; }
+    void riduzioni(bool si) { m_riduzioni = si; }
 
     void inizia(const Limiti &limiti)
     {
@@ -164,6 +165,7 @@ public:
 
         // A forced reply costs no depth: a chain of threats is read to its end.
         const int figli = n == 1 ? profondita : profondita - 1;
+        const int minacceOra = conta(p.vincentiProprie()) + 1;
         const int alfaIniziale = alfa;
         int migliore = -Infinito;
         int mossaMigliore = -1;
@@ -174,7 +176,12 @@ public:
             if (i == n - 1) {
                 v = -cerca(q, figli, -beta, -alfa);
             } else {
-                v = -cerca(q, figli, -alfa - 1, -alfa);
+                // Late quiet moves are looked at one ply shallower first, and again in full
+                // only when they seem to beat the best so far.
+                const bool riduci = m_riduzioni && profondita >= 3 && i <= n - 4 && punti[i] < 4096 * minacceOra;
+                v = -cerca(q, riduci ? figli - 1 : figli, -alfa - 1, -alfa);
+                if (riduci && !m_interrotta && v > alfa)
+                    v = -cerca(q, figli, -alfa - 1, -alfa);
                 if (!m_interrotta && v > alfa && v < beta)
                     v = -cerca(q, figli, -beta, -alfa);
             }
@@ -203,6 +210,7 @@ private:
     Limiti m_limiti;
     uint64_t m_nodi = 0;
     bool m_interrotta = false;
+    bool m_riduzioni = false;
     int m_storia[2][64] = {};
 };
 
