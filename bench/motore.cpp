@@ -16,8 +16,7 @@ namespace {
 
 using namespace motore;
 
-template <int W>
-std::vector<Posizione<W, 6>> posizioni(int vuote, size_t quante)
+template<int W> std::vector<Posizione<W, 6>> posizioni(int vuote, size_t quante)
 {
     std::vector<Posizione<W, 6>> fuori;
     Motore<W, 6> m(21, 16);
@@ -34,8 +33,7 @@ std::vector<Posizione<W, 6>> posizioni(int vuote, size_t quante)
     return fuori;
 }
 
-template <int W>
-void Risolvi(benchmark::State &stato)
+template<int W> void Risolvi(benchmark::State &stato)
 {
     const auto tutte = posizioni<W>(static_cast<int>(stato.range(0)), 40);
     Risolutore<W, 6> r(21);
@@ -57,8 +55,7 @@ void Risolvi(benchmark::State &stato)
 }
 
 // One move of the Forte level (a node budget) from the middle of a game: the playing search's speed.
-template <int W>
-void Mossa(benchmark::State &stato)
+template<int W> void Mossa(benchmark::State &stato)
 {
     const auto tutte = posizioni<W>(static_cast<int>(stato.range(0)), 10);
     Motore<W, 6> m;

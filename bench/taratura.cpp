@@ -26,10 +26,9 @@ using P = motore::Posizione<9, 6>;
 
 using V = motore::Valutazione<9, 6>;
 constexpr size_t N = motore::NumeroTermini;
-const char *nomi[N] = {"DispariPrimo",     "PariPrimo",       "PariSecondo",      "DispariSecondo",
-                       "ImpilatePrimo",    "ImpilateSecondo", "ZugzwangPrimo",    "ZugzwangSecondo",
-                       "ZugzwangEntrambi", "EntrambiTocca",   "Posizionale",     "DuePrimo",         "DueSecondo",
-                       "ToccaPrimo",       "Costante"};
+const char *nomi[N] = {"DispariPrimo",    "PariPrimo",     "PariSecondo",     "DispariSecondo",   "ImpilatePrimo",
+                       "ImpilateSecondo", "ZugzwangPrimo", "ZugzwangSecondo", "ZugzwangEntrambi", "EntrambiTocca",
+                       "Posizionale",     "DuePrimo",      "DueSecondo",      "ToccaPrimo",       "Costante"};
 
 std::array<double, N> termini(const P &p)
 {
@@ -49,7 +48,7 @@ struct Campione {
 double sigma(double x) { return 1 / (1 + std::exp(-x)); }
 
 // Newton's method on the log-likelihood, with a light ridge.
-template <size_t K>
+template<size_t K>
 std::array<double, K> regressione(const std::vector<std::array<double, K>> &x, const std::vector<double> &y)
 {
     std::array<double, K> w{};
@@ -99,7 +98,7 @@ std::array<double, K> regressione(const std::vector<std::array<double, K>> &x, c
     return w;
 }
 
-template <size_t K>
+template<size_t K>
 void misura(const char *nome, const std::vector<std::array<double, K>> &x, const std::vector<double> &y,
             const std::array<double, K> &w)
 {

@@ -32,15 +32,14 @@ struct Giocatore {
 
 struct Esito {
     std::string a, b;
-    int vinte = 0, patte = 0, perse = 0;           // for a
-    int vinteDaPrimo = 0, perseDaPrimo = 0;         // a's, when a moved first
+    int vinte = 0, patte = 0, perse = 0;             // for a
+    int vinteDaPrimo = 0, perseDaPrimo = 0;          // a's, when a moved first
     double msA = 0, msB = 0, msMaxA = 0, msMaxB = 0; // per move
     int mosseA = 0, mosseB = 0;
     int partite = 0;
 };
 
-template <int W, int H>
-Esito incontro(const Giocatore &a, const Giocatore &b, int partite, uint64_t seme, int aperte)
+template<int W, int H> Esito incontro(const Giocatore &a, const Giocatore &b, int partite, uint64_t seme, int aperte)
 {
     using P = motore::Posizione<W, H>;
     motore::Motore<W, H> motoreA, motoreB;
@@ -168,9 +167,9 @@ int main(int argc, char **argv)
     std::printf("| match | wins | draws | losses | wins moving first / second | ms per move (mean, max) |\n");
     std::printf("|---|---:|---:|---:|---:|---|\n");
     for (const auto &e : esiti)
-        std::printf("| %s vs %s | %d | %d | %d | %d / %d | %.1f, %.0f vs %.1f, %.0f |\n", e.a.c_str(), e.b.c_str(), e.vinte,
-                    e.patte, e.perse, e.vinteDaPrimo, e.vinte - e.vinteDaPrimo, e.msA / std::max(1, e.mosseA), e.msMaxA,
-                    e.msB / std::max(1, e.mosseB), e.msMaxB);
+        std::printf("| %s vs %s | %d | %d | %d | %d / %d | %.1f, %.0f vs %.1f, %.0f |\n", e.a.c_str(), e.b.c_str(),
+                    e.vinte, e.patte, e.perse, e.vinteDaPrimo, e.vinte - e.vinteDaPrimo, e.msA / std::max(1, e.mosseA),
+                    e.msMaxA, e.msB / std::max(1, e.mosseB), e.msMaxB);
     // Peak memory of the whole run: at most 2 * fili engines were alive at once.
     if (FILE *f = std::fopen("/proc/self/status", "r")) {
         char riga[256];

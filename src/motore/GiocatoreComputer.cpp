@@ -63,5 +63,5 @@ QString GiocatoreComputer::nomeLivello(int livello, int linguaggio)
 size_t GiocatoreComputer::byteMotore()
 {
     return (size_t{1} << Motore::BitEsatta) * sizeof(uint64_t)
-           + (size_t{1} << Motore::BitRicerca) * sizeof(motore::TabellaRicerca::Voce);
+        + (size_t{1} << Motore::BitRicerca) * sizeof(motore::TabellaRicerca::Voce);
 }

@@ -45,7 +45,7 @@ signals:
     void mossaScelta(int colonna);
 
 private:
-    std::unique_ptr<Motore> m_motore; // used only by the pool's thread
+    std::unique_ptr<Motore> m_motore;           // used only by the pool's thread
     std::shared_ptr<std::atomic<bool>> m_ferma; // of the request in progress
     quint64 m_richiesta = 0;
     std::mt19937_64 m_semi;

@@ -9,7 +9,7 @@ namespace motore {
 // When a search must give up: a node count, a moment, a flag raised from another thread.
 // A search that gives up reports it and leaves nothing false behind in its tables.
 struct Limiti {
-    uint64_t nodi = 0; // 0: no limit
+    uint64_t nodi = 0;                                // 0: no limit
     std::chrono::steady_clock::time_point scadenza{}; // the epoch: no limit
     const std::atomic<bool> *ferma = nullptr;
 

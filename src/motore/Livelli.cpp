@@ -44,7 +44,7 @@ Regola regola(Livello livello)
 const char *nomeLivello(Livello livello, int linguaggio)
 {
     static constexpr const char *nomi[NumeroLivelli][2] = {
-        {"Principiante", "Beginner"}, {"Facile", "Easy"},           {"Medio", "Medium"},
+        {"Principiante", "Beginner"}, {"Facile", "Easy"},          {"Medio", "Medium"},
         {"Forte", "Strong"},          {"Fortissimo", "Strongest"},
     };
     return nomi[static_cast<int>(livello)][linguaggio == 1 ? 1 : 0];

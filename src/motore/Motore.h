@@ -1,7 +1,7 @@
 #pragma once
 
-#include "motore/Livelli.h"
 #include "motore/Limiti.h"
+#include "motore/Livelli.h"
 #include "motore/Posizione.h"
 #include "motore/Ricerca.h"
 #include "motore/Risolutore.h"
@@ -14,8 +14,7 @@ namespace motore {
 
 // One engine: the exact solver and the playing search with their tables. Not shared between
 // threads; every copy of the program owns its own.
-template <int W, int H>
-class Motore {
+template<int W, int H> class Motore {
 public:
     using P = Posizione<W, H>;
     static constexpr int Celle = W * H;
@@ -24,10 +23,10 @@ public:
     static constexpr int BitRicerca = 20;
 
     struct Scelta {
-        int colonna = -1;     // -1 only when no column is free
-        int punteggio = 0;    // the exact score when esatta, otherwise the search's guess
-        bool esatta = false;  // proven to the end of the game
-        int profondita = 0;   // of the last whole iteration of the playing search
+        int colonna = -1;    // -1 only when no column is free
+        int punteggio = 0;   // the exact score when esatta, otherwise the search's guess
+        bool esatta = false; // proven to the end of the game
+        int profondita = 0;  // of the last whole iteration of the playing search
         uint64_t nodi = 0;
     };
 

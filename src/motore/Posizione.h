@@ -23,8 +23,7 @@ inline int conta(uint64_t x)
 // A position as two bitboards: column c holds bits c*(H+1) .. c*(H+1)+H-1, bottom first, and
 // one spare bit on top that is never set, so a line cannot run from one column into the next.
 // `corrente` are the stones of the side to move, `piene` every stone.
-template <int W, int H>
-class Posizione {
+template<int W, int H> class Posizione {
     static_assert(W >= 4 && H >= 4 && W * (H + 1) <= 64, "the board must fit in 64 bits");
 
 public:
@@ -135,8 +134,7 @@ public:
 
     // Plays a sequence of 0-based columns from the current position; false at the first
     // illegal move (a full column, a column past the board) or a move after a win.
-    template <typename Sequenza>
-    bool giocaSequenza(const Sequenza &mosse)
+    template<typename Sequenza> bool giocaSequenza(const Sequenza &mosse)
     {
         for (int c : mosse) {
             if (!puoGiocare(c) || quattro(m_corrente ^ m_piene))
@@ -156,8 +154,7 @@ private:
 };
 
 // Columns from the centre outwards: the order every search tries them in.
-template <int W>
-constexpr std::array<int, W> ordineCentro()
+template<int W> constexpr std::array<int, W> ordineCentro()
 {
     std::array<int, W> o{};
     for (int i = 0; i < W; ++i)

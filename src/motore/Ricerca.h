@@ -14,8 +14,7 @@ namespace motore {
 // and moves ordered by the table's move, the winning cells a move makes, and history.
 // Scores are exact scores times Scala where the game is decided within the horizon; a guess
 // (|v| < Scala) where it is not.
-template <int W, int H>
-class Ricerca {
+template<int W, int H> class Ricerca {
 public:
     using P = Posizione<W, H>;
     using V = Valutazione<W, H>;
@@ -54,8 +53,8 @@ public:
                 continue;
             P q = p;
             q.gioca(c);
-            valori[static_cast<size_t>(c)] = q.vinta() ? Scala * ((Celle + 1 - p.mosse()) / 2)
-                                                       : -cerca(q, profondita - 1, -Infinito, Infinito);
+            valori[static_cast<size_t>(c)] =
+                q.vinta() ? Scala * ((Celle + 1 - p.mosse()) / 2) : -cerca(q, profondita - 1, -Infinito, Infinito);
             if (m_interrotta)
                 return false;
         }

@@ -11,8 +11,7 @@ namespace motore {
 // Exact scores: positive when the side to move wins, (cells + 1 - moves) / 2 for a win on the
 // move after `moves` stones, so an earlier win scores more; 0 for a draw; negative for a loss.
 // Null-window alpha-beta, narrowed step by step towards the score.
-template <int W, int H>
-class Risolutore {
+template<int W, int H> class Risolutore {
 public:
     using P = Posizione<W, H>;
     static constexpr int Celle = W * H;

@@ -15,8 +15,7 @@ struct Libera {
     void operator()(void *p) const { std::free(p); }
 };
 // Zeroed memory from calloc: pages the search never reaches cost nothing.
-template <typename T>
-std::unique_ptr<T[], Libera> zeri(size_t n)
+template<typename T> std::unique_ptr<T[], Libera> zeri(size_t n)
 {
     void *p = std::calloc(n, sizeof(T));
     if (!p)
@@ -99,8 +98,8 @@ private:
     // Layout from the top: work (8 bits), lower bound (6), upper bound (6), rest of the key (44).
     static uint64_t voce(uint64_t resto, int minimo, int massimo, int lavoro)
     {
-        return (uint64_t(lavoro) << (64 - 8)) | (uint64_t(minimo + Scarto) << 50)
-               | (uint64_t(massimo + Scarto) << 44) | resto;
+        return (uint64_t(lavoro) << (64 - 8)) | (uint64_t(minimo + Scarto) << 50) | (uint64_t(massimo + Scarto) << 44)
+            | resto;
     }
 
     int m_bit;
@@ -156,8 +155,8 @@ public:
             if (conto(v[1]) < conto(v[0]))
                 posto = &v[1];
         }
-        *posto = Voce{chiave, static_cast<int16_t>(valore), static_cast<uint8_t>(profondita), tipo,
-                      static_cast<int8_t>(mossa), m_eta};
+        *posto = Voce{chiave, static_cast<int16_t>(valore), static_cast<uint8_t>(profondita),
+                      tipo,   static_cast<int8_t>(mossa),   m_eta};
     }
 
 private:

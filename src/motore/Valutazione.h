@@ -10,11 +10,11 @@ namespace motore {
 // The terms the evaluation weighs, all counted for the first player (the one who moved first)
 // against the second.
 enum Termine {
-    DispariPrimo,     // the first player's winning cells on odd rows (1st, 3rd, 5th from the bottom)
-    PariPrimo,        // ... on even rows
-    PariSecondo,      // the second player's winning cells on even rows
-    DispariSecondo,   // ... on odd rows
-    ImpilatePrimo,    // two winning cells of the first player's, one right above the other
+    DispariPrimo,   // the first player's winning cells on odd rows (1st, 3rd, 5th from the bottom)
+    PariPrimo,      // ... on even rows
+    PariSecondo,    // the second player's winning cells on even rows
+    DispariSecondo, // ... on odd rows
+    ImpilatePrimo,  // two winning cells of the first player's, one right above the other
     ImpilateSecondo,
     ZugzwangPrimo,    // 1 if the filling of the board at the end wins for the first player...
     ZugzwangSecondo,  // ...1 if it does for the second player, when the first's does not count
@@ -23,8 +23,8 @@ enum Termine {
     Posizionale,      // stones weighed by the lines of four through their cell, first minus second
     DuePrimo,         // lines of four holding two stones of the first player's and two empty cells
     DueSecondo,
-    ToccaPrimo,       // +1 when the first player is to move, -1 otherwise
-    Costante,         // 1: what the first move is worth
+    ToccaPrimo, // +1 when the first player is to move, -1 otherwise
+    Costante,   // 1: what the first move is worth
     NumeroTermini
 };
 
@@ -41,8 +41,7 @@ inline constexpr Pesi PesiTarati = {40, 40, -40, -40, 150, -150, 200, -200, 200,
 // own one above the other win when reached. On a board with an even number of rows the first
 // player can force the cells of odd rows at the end of the game and the second player those of
 // even rows: the zugzwang terms say whose cells that filling favours.
-template <int W, int H>
-class Valutazione {
+template<int W, int H> class Valutazione {
 public:
     using P = Posizione<W, H>;
     static constexpr int Tetto = 900;

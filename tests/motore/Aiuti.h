@@ -10,8 +10,7 @@
 #include <unordered_map>
 
 // The position after the columns of the string ("1" the leftmost).
-template <int W, int H>
-motore::Posizione<W, H> daCifre(const QString &cifre)
+template<int W, int H> motore::Posizione<W, H> daCifre(const QString &cifre)
 {
     motore::Posizione<W, H> p;
     for (QChar c : cifre) {
@@ -23,8 +22,7 @@ motore::Posizione<W, H> daCifre(const QString &cifre)
 }
 
 // The score by looking at every line of play, no pruning; for small trees only.
-template <int W, int H>
-int esaustivo(const motore::Posizione<W, H> &p, std::unordered_map<uint64_t, int> &visti)
+template<int W, int H> int esaustivo(const motore::Posizione<W, H> &p, std::unordered_map<uint64_t, int> &visti)
 {
     if (const auto v = visti.find(p.chiave()); v != visti.end())
         return v->second;
@@ -45,8 +43,7 @@ int esaustivo(const motore::Posizione<W, H> &p, std::unordered_map<uint64_t, int
 }
 
 // A random position with this many empty cells that nobody has won yet.
-template <int W, int H>
-motore::Posizione<W, H> casuale(int vuote, std::mt19937 &caso)
+template<int W, int H> motore::Posizione<W, H> casuale(int vuote, std::mt19937 &caso)
 {
     for (;;) {
         motore::Posizione<W, H> p;

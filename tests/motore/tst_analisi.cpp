@@ -33,21 +33,34 @@ void TestAnalisi::righe_data()
     QTest::addColumn<QString>("riga");
     QTest::addColumn<QString>("attesa"); // position, score, column; or "... invalid"
 
-    QTest::newRow("9: vince subito") << 9 << "445566" << "445566 24 3";
-    QTest::newRow("9: due minacce in una mossa") << 9 << "4455" << "4455 24 6";
-    QTest::newRow("9: due minacce contro") << 9 << "44556" << "44556 -24 5";
-    QTest::newRow("9: spazi e ritorno a capo") << 9 << " 445566\t\r" << "445566 24 3";
-    QTest::newRow("9: tavola piena, patta") << 9
-        << "835389948961994436383746168964845763152212775171722525" << "";
-    QTest::newRow("7: vince subito") << 7 << "445566" << "445566 18 3";
-    QTest::newRow("7: due minacce in una mossa") << 7 << "4455" << "4455 18 3";
-    QTest::newRow("9: colonna piena") << 9 << "1111111" << "1111111 invalid";
-    QTest::newRow("9: cifra 0") << 9 << "40" << "40 invalid";
-    QTest::newRow("9: non una cifra") << 9 << "4a" << "4a invalid";
-    QTest::newRow("9: gia' vinta") << 9 << "1212121" << "1212121 invalid";
-    QTest::newRow("9: mossa dopo la vittoria") << 9 << "12121213" << "12121213 invalid";
-    QTest::newRow("7: cifra oltre la tavola") << 7 << "48" << "48 invalid";
-    QTest::newRow("7: gia' vinta in basso") << 7 << "4455667" << "4455667 invalid";
+    QTest::newRow("9: vince subito") << 9 << "445566"
+                                     << "445566 24 3";
+    QTest::newRow("9: due minacce in una mossa") << 9 << "4455"
+                                                 << "4455 24 6";
+    QTest::newRow("9: due minacce contro") << 9 << "44556"
+                                           << "44556 -24 5";
+    QTest::newRow("9: spazi e ritorno a capo") << 9 << " 445566\t\r"
+                                               << "445566 24 3";
+    QTest::newRow("9: tavola piena, patta") << 9 << "835389948961994436383746168964845763152212775171722525"
+                                            << "";
+    QTest::newRow("7: vince subito") << 7 << "445566"
+                                     << "445566 18 3";
+    QTest::newRow("7: due minacce in una mossa") << 7 << "4455"
+                                                 << "4455 18 3";
+    QTest::newRow("9: colonna piena") << 9 << "1111111"
+                                      << "1111111 invalid";
+    QTest::newRow("9: cifra 0") << 9 << "40"
+                                << "40 invalid";
+    QTest::newRow("9: non una cifra") << 9 << "4a"
+                                      << "4a invalid";
+    QTest::newRow("9: gia' vinta") << 9 << "1212121"
+                                   << "1212121 invalid";
+    QTest::newRow("9: mossa dopo la vittoria") << 9 << "12121213"
+                                               << "12121213 invalid";
+    QTest::newRow("7: cifra oltre la tavola") << 7 << "48"
+                                              << "48 invalid";
+    QTest::newRow("7: gia' vinta in basso") << 7 << "4455667"
+                                            << "4455667 invalid";
 }
 
 void TestAnalisi::righe()

@@ -3,8 +3,8 @@
 #include "motore/GiocatoreComputer.h"
 
 #include <QSignalSpy>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 
 class TestGiocatore : public QObject {
     Q_OBJECT

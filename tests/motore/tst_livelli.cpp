@@ -22,8 +22,7 @@ Regola senzaOrologio(Livello l)
     return r;
 }
 
-const QList<Livello> tutti{Livello::Principiante, Livello::Facile, Livello::Medio, Livello::Forte,
-                           Livello::Fortissimo};
+const QList<Livello> tutti{Livello::Principiante, Livello::Facile, Livello::Medio, Livello::Forte, Livello::Fortissimo};
 
 // Columns where the side to move wins at once, and where the opponent would.
 uint64_t vittorie(const Posizione<9, 6> &p) { return p.vincentiProprie() & p.giocabili(); }
@@ -66,9 +65,8 @@ void TestLivelli::vinceEBlocca()
         for (int seme = 0; seme < 40; ++seme) {
             std::mt19937_64 caso(seme);
             const int c = m.scegli(p, senzaOrologio(l), caso).colonna;
-            QVERIFY2(attese.contains(c + 1), qPrintable(QStringLiteral("level %1 played %2")
-                                                             .arg(static_cast<int>(l))
-                                                             .arg(c + 1)));
+            QVERIFY2(attese.contains(c + 1),
+                     qPrintable(QStringLiteral("level %1 played %2").arg(static_cast<int>(l)).arg(c + 1)));
         }
 }
 

@@ -30,8 +30,7 @@ Tavola tavolaDi(uint64_t pietre)
     return t;
 }
 
-template <int W, int H>
-bool quattroAMano(uint64_t pietre)
+template<int W, int H> bool quattroAMano(uint64_t pietre)
 {
     const auto c = [&](int x, int y) {
         return x >= 0 && x < W && y >= 0 && y < H && (pietre & (uint64_t{1} << (x * (H + 1) + y)));
@@ -44,8 +43,7 @@ bool quattroAMano(uint64_t pietre)
     return false;
 }
 
-template <int W, int H>
-void controllaCelleVincenti(std::mt19937 &caso)
+template<int W, int H> void controllaCelleVincenti(std::mt19937 &caso)
 {
     for (int partita = 0; partita < 300; ++partita) {
         Posizione<W, H> p;

@@ -66,8 +66,7 @@ Limiti conBandiera(const std::atomic<bool> &ferma)
     return l;
 }
 
-template <int W, int H>
-void controlla(int prove, int vuote, std::mt19937 &caso)
+template<int W, int H> void controlla(int prove, int vuote, std::mt19937 &caso)
 {
     Risolutore<W, H> r(21);
     for (int i = 0; i < prove; ++i) {

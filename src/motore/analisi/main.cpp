@@ -28,8 +28,7 @@ std::string pulita(const std::string &riga)
     return riga.substr(inizio, riga.find_last_not_of(" \t\r") - inizio + 1);
 }
 
-template <int W, int H>
-int analizza(int bitTabella)
+template<int W, int H> int analizza(int bitTabella)
 {
     using P = motore::Posizione<W, H>;
     motore::Risolutore<W, H> risolutore(bitTabella);
@@ -51,7 +50,8 @@ int analizza(int bitTabella)
         const auto inizio = std::chrono::steady_clock::now();
         const uint64_t nodi = risolutore.nodi();
         const auto a = risolutore.analizza(p, motore::Limiti{});
-        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - inizio);
+        const auto us =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - inizio);
         std::cout << mosse << ' ' << a->punteggio << ' ' << a->colonna + 1 << ' ' << risolutore.nodi() - nodi << ' '
                   << us.count() << std::endl;
     }
