@@ -63,7 +63,6 @@ public:
     // is taken and waiting for calls stops until termina(). chiamante: this side opens the
     // first round, as a caller does.
     void partitaLocale(bool chiamante, const QString &nomeAvversario);
-    bool inPartitaLocale() const { return m_locale; }
 
     // ---- Besides the game ----
     // A chat line typed here, sent with the own nickname.
