@@ -176,3 +176,36 @@ if f.exists():
             piu_lunga = f"{max(attese):.1f}" if attese else "-"
             print(f"| {nome} | {c['invio_ms']:.0f} | {c['risposta_ms']:.1f} | {piu_lunga} |")
         print()
+
+# ---- Engine ----
+f = ris / "motore.json"
+if f.exists():
+    dati = json.loads(f.read_text())
+    migliori = {}
+    for b in dati["benchmarks"]:
+        if b.get("run_type") != "iteration" or b.get("error_occurred"):
+            continue
+        if b["name"] not in migliori or b["cpu_time"] < migliori[b["name"]]["cpu_time"]:
+            migliori[b["name"]] = b
+    risolvi = {k: v for k, v in migliori.items() if k.startswith("Risolvi/")}
+    if risolvi:
+        print("### Engine: exact solving (40 positions from Medio's games per size, table emptied; CPU time, "
+              "fastest of 3 repetitions)\n")
+        print("| board / empty cells | µs per position | nodes per position | nodes per second |")
+        print("|---|---:|---:|---:|")
+        for nome, b in risolvi.items():
+            print(f"| {nome.split('/', 1)[1]} | {b['us_per_posizione']:.1f} | {b['nodi_per_posizione']:.0f} "
+                  f"| {b['nodi_al_secondo'] / 1e6:.2f} M |")
+        print()
+    mossa = {k: v for k, v in migliori.items() if k.startswith("Mossa/")}
+    if mossa:
+        print("### Engine: playing search (one Forte move, 400 000 nodes)\n")
+        print("| board / empty cells | ms per move (CPU) | nodes per second | tables (MiB) |")
+        print("|---|---:|---:|---:|")
+        for nome, b in mossa.items():
+            print(f"| {nome.split('/', 1)[1]} | {b['cpu_time']:.1f} | {b['nodi_al_secondo'] / 1e6:.2f} M "
+                  f"| {b['tabelle_mib']:.0f} |")
+        print()
+f = ris / "torneo.md"
+if f.exists():
+    print(f.read_text())

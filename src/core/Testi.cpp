@@ -179,8 +179,17 @@ QString Testi::proprio(Proprio testo, int linguaggio)
          u"The port may be in use by another program: close it, then switch \"Wait calls\" on again."},
         {u"Fatti trovare dai giocatori della rete locale", u"Let players on the local network find me"},
         {u"Giocatori sulla rete locale", u"Players on the local network"},
+        {u"Gioca contro il &computer", u"Play against the &computer"},
+        {u"&Livello", u"&Level"},
+        {u"Chi inizia", u"Who starts"},
+        {u"&Io", u"&Me"},
+        {u"Il c&omputer", u"The c&omputer"},
+        {u"Computer", u"Computer"},
+        {u"Zelto 4, livello %1", u"Zelto 4, level %1"},
+        {u"Il motore di Zelto 4 al livello %1. Pensa sul tuo computer: niente rete, niente chat.",
+         u"Zelto 4's engine at level %1. It thinks on your computer: no network, no chat."},
     };
-    static_assert(std::size(tabella) == static_cast<size_t>(Proprio::GiocatoriInRete) + 1);
+    static_assert(std::size(tabella) == static_cast<size_t>(Proprio::DescrizioneComputer) + 1);
     const Coppia &c = tabella[static_cast<size_t>(testo)];
     return QString::fromUtf16(linguaggio == 1 ? c.inglese : c.italiano);
 }

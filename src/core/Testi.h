@@ -101,6 +101,15 @@ enum class Proprio {
     PortaOccupata,
     Annuncia,
     GiocatoriInRete,
+    // Playing against the computer.
+    GiocaControComputer, // the File menu's entry, with its access key
+    Livello,
+    ChiInizia,
+    InizioIo,
+    IniziaComputer,
+    Computer,            // its nickname
+    NomeComputer,        // %1 the level: the card's name
+    DescrizioneComputer, // %1 the level: the card's free text
 };
 QString proprio(Proprio testo, int linguaggio);
 } // namespace Testi

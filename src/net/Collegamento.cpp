@@ -264,7 +264,7 @@ void Collegamento::chiamataConclusa()
 void Collegamento::chiuso(int indice)
 {
     // An old link that is no longer current ends quietly; the current game is not touched.
-    if (indice != m_stato.IndiceSock) {
+    if (indice != m_stato.IndiceSock || m_locale) {
         m_winsock.Close(indice);
         return;
     }
@@ -289,7 +289,30 @@ void Collegamento::notiziaChiusa()
 void Collegamento::termina()
 {
     m_stato.Stato = StatoInattivo;
+    if (m_locale) {
+        // No element is this game's; element 0 may be the listening one.
+        m_locale = false;
+        m_stato.Chiamante = false;
+        return;
+    }
     chiudiCorrente();
+}
+
+void Collegamento::partitaLocale(bool chiamante, const QString &nomeAvversario)
+{
+    // Whatever link was current has ended; nothing of it may reach this game.
+    if (m_stato.IndiceSock > 0)
+        chiudiCorrente();
+    m_richiesteInAttesa.clear();
+    if (m_winsock.State(0) != Winsock::StatoChiuso)
+        chiudiAscolto();
+    m_locale = true;
+    m_stato.Stato = StatoGioco;
+    m_stato.Chiamante = chiamante;
+    m_stato.NomeAvv = nomeAvversario;
+    m_stato.PezzoMio = chiamante ? m_rosso : m_oro;
+    m_stato.PezzoAvv = chiamante ? m_oro : m_rosso;
+    emit partitaIniziata();
 }
 
 // ---- What goes to the peer ---------------------------------------------------------------------

@@ -58,6 +58,12 @@ public:
     void notiziaChiusa();
     bool correnteConnesso() const;
 
+    // ---- A game with no link ----
+    // The opponent plays on this machine (the computer): the link counts as playing, so no call
+    // is taken and waiting for calls stops until termina(). chiamante: this side opens the
+    // first round, as a caller does.
+    void partitaLocale(bool chiamante, const QString &nomeAvversario);
+
     // ---- Besides the game ----
     // A chat line typed here, sent with the own nickname.
     void inviaChat(const QString &testo);
@@ -137,4 +143,5 @@ private:
     QTimer m_accogli;
     bool m_avvisato = false;
     bool m_inAscolto = false;
+    bool m_locale = false; // a game with no link is on
 };

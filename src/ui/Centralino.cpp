@@ -3,12 +3,14 @@
 #include "core/StatoCondiviso.h"
 #include "core/Testi.h"
 #include "game/Partita.h"
+#include "motore/AvversarioComputer.h"
 #include "ui/Aspetto.h"
 #include "ui/Chat.h"
 #include "ui/RegistroFinestre.h"
 #include "ui/StartWin.h"
 #include "ui/VistaTavola.h"
 #include "ui/frmChiudiPartita.h"
+#include "ui/frmComputer.h"
 #include "ui/frmIP.h"
 #include "ui/frmInfoAvv.h"
 #include "ui/frmLink.h"
@@ -30,6 +32,20 @@ Centralino::Centralino(const Parti &parti)
     connect(c, &Collegamento::chiamataRitirata, this, [this] { m_parti.registro.chiudiSeAperta<frmRequest>(); });
     connect(c, &Collegamento::ascoltoFallito, this, &Centralino::avvisaAscolto);
     connect(c, &Collegamento::infoAvversario, this, &Centralino::infoAvversario);
+    // Closed down: nothing may go on thinking behind a window that is gone.
+    connect(&m_parti.finestra, &StartWin::chiusa, this, [this] {
+        if (!m_computer)
+            return;
+        fermaComputer();
+        m_parti.collegamento.termina();
+    });
+}
+
+Centralino::~Centralino()
+{
+    // The window's controls may already be gone: only the engine and the game are touched.
+    if (m_computer)
+        m_parti.partita.setAvversario(&m_parti.collegamento);
 }
 
 void Centralino::avvisaAscolto(const QString &motivo, bool negato)
@@ -56,6 +72,8 @@ void Centralino::partitaIniziata()
 {
     if (m_parti.stato.Chiamante)
         m_parti.registro.chiudiSeAperta<frmIP>();
+    // A call answered at once while the computer's level was being chosen.
+    m_parti.registro.chiudiSeAperta<frmComputer>();
     m_parti.finestra.MostraTavola(true);
     const bool chiamante = m_parti.stato.Chiamante;
     m_parti.vista.setGiocatori(chiamante ? m_parti.stato.Nomignolo : m_parti.stato.NomeAvv,
@@ -80,6 +98,7 @@ void Centralino::concludiGioco()
 {
     auto *conferma = new frmChiudiPartita(m_parti.stato, &m_parti.finestra);
     connect(conferma, &frmChiudiPartita::si, this, [this, conferma = QPointer<frmChiudiPartita>(conferma)] {
+        fermaComputer();
         m_parti.collegamento.termina();
         m_parti.finestra.MostraTavola(false);
         if (conferma)
@@ -89,20 +108,78 @@ void Centralino::concludiGioco()
     m_parti.registro.apriModale(conferma);
 }
 
-void Centralino::nuovoGioco()
+void Centralino::dopoConferma(const std::function<void()> &poi)
 {
     if (m_parti.stato.Stato != StatoHandshake && m_parti.stato.Stato != StatoGioco) {
-        apriChiamata();
+        poi();
         return;
     }
     auto *conferma = new frmNuova(m_parti.stato, &m_parti.finestra);
-    connect(conferma, &frmNuova::si, this, [this] {
+    connect(conferma, &frmNuova::si, this, [this, poi] {
+        fermaComputer();
         m_parti.collegamento.termina();
         m_parti.finestra.MostraTavola(false);
         m_parti.collegamento.riarmaSeNonInAscolto();
-        apriChiamata();
+        poi();
     });
     m_parti.registro.apriModale(conferma);
+}
+
+void Centralino::nuovoGioco()
+{
+    dopoConferma([this] { apriChiamata(); });
+}
+
+void Centralino::giocaControComputer()
+{
+    dopoConferma([this] { apriComputer(); });
+}
+
+void Centralino::apriComputer()
+{
+    auto *scelta = new frmComputer(m_parti.stato, m_livello, m_iniziaComputer, &m_parti.finestra);
+    connect(scelta, &frmComputer::scelto, this, &Centralino::avviaComputer);
+    m_parti.registro.apriModale(scelta);
+}
+
+void Centralino::avviaComputer(int livello, bool iniziaComputer)
+{
+    m_livello = livello;
+    m_iniziaComputer = iniziaComputer;
+    // A call may have come in while the dialog was open: the player is busy with it.
+    if (m_parti.stato.Stato != StatoInattivo)
+        return;
+    const QString nome = Testi::proprio(Testi::Proprio::Computer, m_parti.stato.Linguaggio);
+    m_computer = std::make_unique<AvversarioComputer>(livello, iniziaComputer, nome, m_parti.stato.Nomignolo, this);
+    m_computer->setObjectName(QStringLiteral("computer"));
+    m_parti.partita.setAvversario(m_computer.get());
+    m_parti.finestra.partitaSenzaRete(true);
+    // The board comes on through partitaIniziata, as for a call.
+    m_parti.collegamento.partitaLocale(!iniziaComputer, nome);
+    m_computer->inizia();
+}
+
+void Centralino::fermaComputer()
+{
+    if (!m_computer)
+        return;
+    m_parti.partita.setAvversario(&m_parti.collegamento);
+    // Waits for the engine's thread: nothing of this game answers after it.
+    m_computer.reset();
+    m_parti.finestra.partitaSenzaRete(false);
+}
+
+void Centralino::schedaAvversario()
+{
+    if (!m_computer) {
+        m_parti.collegamento.chiediScheda();
+        return;
+    }
+    using Testi::Proprio;
+    const int l = m_parti.stato.Linguaggio;
+    const QString livello = GiocatoreComputer::nomeLivello(m_computer->livello(), l);
+    infoAvversario({Testi::proprio(Proprio::NomeComputer, l).arg(livello), QString(), QString(),
+                    Testi::proprio(Proprio::DescrizioneComputer, l).arg(livello)});
 }
 
 void Centralino::infoAvversario(const SchedaAvversario &scheda)

@@ -5,6 +5,10 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
+
+class AvversarioComputer;
 class Chat;
 class Partita;
 class RegistroFinestre;
@@ -16,7 +20,8 @@ struct StatoCondiviso;
 
 // The main window's side of the link: the calls it places and takes, the games that begin and
 // end, and the windows that come with them (call dialogs, confirmations, the link-closed notice,
-// the opponent's card, the notice that waiting for calls failed).
+// the opponent's card, the notice that waiting for calls failed). Also the games against the
+// computer, which take the link's place as the opponent while they last.
 class Centralino : public QObject {
     Q_OBJECT
 public:
@@ -32,13 +37,27 @@ public:
         Scoperta *scoperta; // players on the local network for the call dialog; null: none
     };
     explicit Centralino(const Parti &parti);
+    ~Centralino() override;
 
     // File menu.
     void nuovoGioco();
     void concludiGioco();
+    void giocaControComputer();
+    // View menu: the opponent's card, asked over the link or the computer's own.
+    void schedaAvversario();
+
+    // The computer playing now; null when it is not the opponent.
+    AvversarioComputer *computer() const { return m_computer.get(); }
 
 private:
+    // Asks before a running game or call is given up, then ends it and goes on; at once when
+    // nothing runs.
+    void dopoConferma(const std::function<void()> &poi);
     void apriChiamata();
+    void apriComputer();
+    void avviaComputer(int livello, bool iniziaComputer);
+    // The game against the computer ends: the engine stops and the link is the opponent again.
+    void fermaComputer();
     void partitaIniziata();
     void collegamentoChiuso();
     void chiamataInArrivo();
@@ -47,4 +66,8 @@ private:
 
     Parti m_parti;
     QStringList m_schedaInArrivo; // the opponent's card, until the read that brought it is done
+    std::unique_ptr<AvversarioComputer> m_computer;
+    // The last choice in the computer dialog, offered again.
+    int m_livello = 2;
+    bool m_iniziaComputer = false;
 };

@@ -34,6 +34,9 @@ void StartWin::creaMenu()
     mnuFileConcludiPartita->setEnabled(false);
     mnuFile->addSeparator();
     mnuFileEsci = voce(mnuFile, "mnuFileEsci");
+    // After the older entries, which keep their places.
+    mnuFile->addSeparator();
+    mnuFileComputer = voce(mnuFile, "mnuFileComputer");
 
     mnuImposta = menuBar()->addMenu(QString());
     mnuImposta->setObjectName(QStringLiteral("mnuImposta"));
@@ -76,6 +79,7 @@ void StartWin::collegaMenu()
     connect(mnuFileNuovaPartita, &QAction::triggered, m_centralino, &Centralino::nuovoGioco);
     connect(mnuFileConcludiPartita, &QAction::triggered, m_centralino, &Centralino::concludiGioco);
     connect(mnuFileEsci, &QAction::triggered, this, &StartWin::esci);
+    connect(mnuFileComputer, &QAction::triggered, m_centralino, &Centralino::giocaControComputer);
     connect(mnuFileAttendiChiamate, &QAction::triggered, this, [this](bool on) {
         m_impostazioni.setAscolta(on);
         m_collegamento.attendiChiamate(on);
@@ -99,7 +103,7 @@ void StartWin::collegaMenu()
     connect(mnuVisualizzaStat, &QAction::triggered, this,
             [this] { m_registro.apriModale(new frmRisultati(m_stato, this)); });
     connect(mnuVisualizzaUltima, &QAction::triggered, this, [this] { m_partita.UltimaMossa(); });
-    connect(mnuVisualizzaInfoAvv, &QAction::triggered, this, [this] { m_collegamento.chiediScheda(); });
+    connect(mnuVisualizzaInfoAvv, &QAction::triggered, m_centralino, &Centralino::schedaAvversario);
     connect(mnuVisualizzaIP, &QAction::triggered, this,
             [this] { m_registro.apriModale(new frmIndirizzo(m_stato, m_collegamento.indirizzoProprio(), this)); });
     connect(mnuGuidaGuida, &QAction::triggered, this, [this] {
@@ -134,6 +138,7 @@ void StartWin::ApplicaLinguaMenu()
     }};
     for (const auto &[azione, id] : voci)
         azione->setText(TestoRisorsa(id, l));
+    mnuFileComputer->setText(Testi::proprio(Testi::Proprio::GiocaControComputer, l));
     mnuImposta->setTitle(TestoRisorsa(Testi::MenuImpostazioni, l));
     mnuVisualizza->setTitle(TestoRisorsa(Testi::MenuVisualizza, l));
     mnuGuida->setTitle(TestoRisorsa(Testi::MenuAiuto, l));

@@ -1,6 +1,7 @@
 #include "ui/RegistroFinestre.h"
 
 #include "ui/frmChiudiPartita.h"
+#include "ui/frmComputer.h"
 #include "ui/frmIP.h"
 #include "ui/frmImpostazioni.h"
 #include "ui/frmIndirizzo.h"
@@ -35,7 +36,7 @@ void RegistroFinestre::chiudi(Elenco elenco)
     case Elenco::ChiamataInArrivo:
         chiudiTipi({&frmImpostazioni::staticMetaObject, &frmInfo::staticMetaObject, &frmInfoPersonali::staticMetaObject,
                     &frmIP::staticMetaObject, &frmIndirizzo::staticMetaObject, &frmLink::staticMetaObject,
-                    &frmNuova::staticMetaObject, &frmRisultati::staticMetaObject});
+                    &frmNuova::staticMetaObject, &frmRisultati::staticMetaObject, &frmComputer::staticMetaObject});
         return;
     case Elenco::CollegamentoChiuso:
         chiudiTipi({&frmChiudiPartita::staticMetaObject, &frmImpostazioni::staticMetaObject, &frmInfo::staticMetaObject,

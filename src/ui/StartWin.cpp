@@ -108,7 +108,7 @@ void StartWin::MostraTavola(bool on)
     }
 
     m_vista->mostra(on);
-    mnuVisualizzaChat->setEnabled(on);
+    mnuVisualizzaChat->setEnabled(on && !m_senzaRete);
     mnuVisualizzaInfoAvv->setEnabled(on);
     mnuVisualizzaTempo->setEnabled(on);
     mnuVisualizzaStat->setEnabled(on);
@@ -122,7 +122,8 @@ void StartWin::MostraTavola(bool on)
     if (on) {
         if (mnuVisualizzaTempo->isChecked())
             m_vista->mostraOrologio(true);
-        m_chat->mostraSeSpuntata();
+        if (!m_senzaRete)
+            m_chat->mostraSeSpuntata();
     } else {
         m_vista->mostraOrologio(false);
         impostaAltezza(AltezzaTavola);
@@ -134,6 +135,16 @@ void StartWin::MostraTavola(bool on)
     // Counters, scores, the continue count, the cells, the timers and the columns offered: the
     // board view follows what the game hands over.
     m_partita.azzeraPerTavola(on);
+}
+
+void StartWin::partitaSenzaRete(bool on)
+{
+    m_senzaRete = on;
+    mnuVisualizzaChat->setEnabled(m_stato.TavolaAttiva && !on);
+    mnuVisualizzaIP->setEnabled(!on);
+    // The tick stays: the chat shows again with the next game over the network.
+    if (on)
+        m_chat->mostra(false);
 }
 
 void StartWin::mostraOrologio()

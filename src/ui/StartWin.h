@@ -36,6 +36,9 @@ public:
     void Load();
 
     void MostraTavola(bool on);
+    // A game with no link (against the computer): the chat and the network's entries are off
+    // while it lasts.
+    void partitaSenzaRete(bool on);
     void ApplicaLingua();
     // Outer height in twips: only AltezzaTavola or AltezzaConChat.
     void impostaAltezza(int twips);
@@ -81,11 +84,13 @@ private:
     Centralino *m_centralino = nullptr;
     int m_altezza = AltezzaTavola;
     bool m_centrata = false;
+    bool m_senzaRete = false;
 
     QMenu *mnuFile = nullptr;
     QAction *mnuFileNuovaPartita = nullptr;
     QAction *mnuFileConcludiPartita = nullptr;
     QAction *mnuFileEsci = nullptr;
+    QAction *mnuFileComputer = nullptr;
     QMenu *mnuImposta = nullptr;
     QAction *mnuInfoPersonali = nullptr;
     QAction *mnuVisualizzaImpostazioni = nullptr;

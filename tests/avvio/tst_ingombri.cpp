@@ -9,6 +9,7 @@
 #include "ui/PulsanteGrafico.h"
 #include "ui/StartWin.h"
 #include "ui/frmChiudiPartita.h"
+#include "ui/frmComputer.h"
 #include "ui/frmGuida.h"
 #include "ui/frmIP.h"
 #include "ui/frmImpostazioni.h"
@@ -187,7 +188,7 @@ QStringList fuori(QWidget *finestra, const QString &stato)
 const char *const finestre[] = {"StartWin",         "frmChiudiPartita", "frmGuida", "frmIP",
                                 "frmImpostazioni",  "frmIndirizzo",     "frmInfo",  "frmInfoAvv",
                                 "frmInfoPersonali", "frmLanguage",      "frmLink",  "frmNuova",
-                                "frmRequest",       "frmRisultati",     "frmTardi"};
+                                "frmRequest",       "frmRisultati",     "frmTardi", "frmComputer"};
 
 } // namespace
 
@@ -243,6 +244,9 @@ void TestIngombri::testiEntrano()
         prova({}, [&] { return new frmChiudiPartita(s, w); });
     } else if (finestra == QLatin1String("frmGuida")) {
         prova({}, [&] { return new frmGuida(s, w); });
+    } else if (finestra == QLatin1String("frmComputer")) {
+        for (int livello = 0; livello < 5; ++livello)
+            prova(QStringLiteral("level %1").arg(livello), [&] { return new frmComputer(s, livello, true, w); });
     } else if (finestra == QLatin1String("frmIP")) {
         for (int id : {32, 34, 30}) {
             prova(QStringLiteral("status %1").arg(id), [&] {
