@@ -26,6 +26,7 @@ public:
         int colonna = -1;    // -1 only when no column is free
         int punteggio = 0;   // the exact score when esatta, otherwise the search's guess
         bool esatta = false; // proven to the end of the game
+        bool decisa = false; // the result (won, drawn, lost) is proven; how soon, only when esatta
         int profondita = 0;  // of the last whole iteration of the playing search
         uint64_t nodi = 0;
     };
@@ -46,6 +47,7 @@ public:
         const auto inizio = std::chrono::steady_clock::now();
         const uint64_t nodiPrima = m_risolutore.nodi() + m_ricerca.nodi();
         Scelta s = decidi(p, r, caso, ferma, inizio);
+        s.decisa = s.decisa || s.esatta;
         s.nodi = m_risolutore.nodi() + m_ricerca.nodi() - nodiPrima;
         return s;
     }
@@ -151,7 +153,10 @@ private:
                 break;
             s.profondita = d;
             if (Ricerca<W, H>::decisa(radice.valore) || d >= vuote) {
-                s.esatta = true;
+                // A win within the horizon is proven, yet a sooner one may lie past it, since
+                // forced replies cost no depth: the score is exact once the search reaches the end.
+                s.decisa = true;
+                s.esatta = d >= vuote;
                 s.punteggio = radice.valore / Ricerca<W, H>::Scala;
                 break;
             }

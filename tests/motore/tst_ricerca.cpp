@@ -70,23 +70,21 @@ void TestRicerca::termini_data()
 
     // Two stones each side by side: three lines of two each, no winning cell yet.
     QTest::newRow("due e due") << "4455"
-                               << QList<int>{motore::DuePrimo, 3, motore::DueSecondo, 3, motore::DispariPrimo, 0,
-                                             motore::ToccaPrimo, 1, motore::Costante, 1};
+                               << QList<int>{motore::DuePrimo,   3, motore::DueSecondo, 3, motore::DispariPrimo, 0,
+                                             motore::ToccaPrimo, 1, motore::Costante,   1};
     // Three in the bottom row: two odd cells for the first player; the second's cells right
     // above them count nothing.
-    QTest::newRow("tre in basso")
-        << "445566"
-        << QList<int>{motore::DispariPrimo, 2, motore::PariSecondo, 0, motore::ZugzwangPrimo, 1,
-                      motore::ZugzwangSecondo, 0, motore::ZugzwangEntrambi, 0, motore::ToccaPrimo, 1};
+    QTest::newRow("tre in basso") << "445566" << QList<int>{motore::DispariPrimo,     2, motore::PariSecondo,     0,
+                                                            motore::ZugzwangPrimo,    1, motore::ZugzwangSecondo, 0,
+                                                            motore::ZugzwangEntrambi, 0, motore::ToccaPrimo,      1};
     // The same with the second player to move.
     QTest::newRow("tre in basso, muove il secondo")
         << "4455661" << QList<int>{motore::DispariPrimo, 2, motore::ZugzwangPrimo, 1, motore::ToccaPrimo, -1};
     // The second player's three across the second row, over stones of the first's that hold
     // no line: even cells of the second's at both ends with nothing of the first's below.
     QTest::newRow("tre del secondo in alto")
-        << "45641516"
-        << QList<int>{motore::PariSecondo, 2, motore::DispariSecondo, 0, motore::ZugzwangSecondo, 1,
-                      motore::ZugzwangPrimo, 0, motore::DispariPrimo, 0, motore::ToccaPrimo, 1};
+        << "45641516" << QList<int>{motore::PariSecondo,   2, motore::DispariSecondo, 0, motore::ZugzwangSecondo, 1,
+                                    motore::ZugzwangPrimo, 0, motore::DispariPrimo,   0, motore::ToccaPrimo,      1};
 }
 
 void TestRicerca::termini()
@@ -124,7 +122,7 @@ void TestRicerca::terminiCasuali()
         const uint64_t primo = p.mosse() % 2 ? p.corrente() ^ p.piene() : p.corrente();
         QCOMPARE(t[motore::DuePrimo], dueAMano(primo, p.piene()));
         QCOMPARE(t[motore::DueSecondo], dueAMano(primo ^ p.piene(), p.piene()));
-        QVERIFY(Valutazione<9, 6>::termini(specchio(mosse)) == t);
+        QVERIFY((Valutazione<9, 6>::termini(specchio(mosse)) == t));
         QCOMPARE(v.valuta(specchio(mosse)), v.valuta(p));
     }
 }
@@ -161,27 +159,43 @@ void TestRicerca::finoInFondo_data()
 }
 
 // The playing search, let run to the end of the game, gives the solver's score: shallower
-// looks at late moves never pass for proof.
+// looks at late moves never pass for proof. A win or loss it finds sooner is right in sign
+// and column, but not always in how soon: the two fixed positions have a quicker win past
+// the horizon where the forced line to the slower one costs no depth.
 void TestRicerca::finoInFondo()
 {
     QFETCH(bool, riduzioni);
+    motore::Risolutore<9, 6> arbitro(21);
+    const auto segno = [](int v) { return (v > 0) - (v < 0); };
+    // The sign of the score the side to move keeps by playing this column.
+    const auto tiene = [&](const P9 &p, int colonna) {
+        P9 q = p;
+        q.gioca(colonna);
+        return q.vinta() ? 1 : -segno(*arbitro.risolvi(q, motore::Limiti{}));
+    };
     std::mt19937 caso(33);
     std::mt19937_64 caso64(33);
-    motore::Motore<9, 6> m(21, 16);
-    motore::Risolutore<9, 6> arbitro(21);
     motore::Regola r;
     r.riduzioni = riduzioni;
-    int provate = 0;
-    for (int i = 0; i < 80; ++i) {
-        const auto p = casuale<9, 6>(static_cast<int>(caso() % 7) + 8, caso);
-        const auto s = m.scegli(p, r, caso64);
-        if (!s.esatta)
+    std::vector<P9> posizioni{daCifre<9, 6>("2991327475492212361331545685459582991438"),
+                              daCifre<9, 6>("726895919918499334175731562228816422177383")};
+    for (int i = 0; i < 80; ++i)
+        posizioni.push_back(casuale<9, 6>(static_cast<int>(caso() % 7) + 8, caso));
+    int esatte = 0;
+    for (const P9 &p : posizioni) {
+        const auto s = motore::Motore<9, 6>(21, 16).scegli(p, r, caso64);
+        if (!s.decisa)
             continue; // a single forced block is played without a search
-        ++provate;
-        QCOMPARE(s.punteggio, *arbitro.risolvi(p, motore::Limiti{}));
+        const int valore = *arbitro.risolvi(p, motore::Limiti{});
+        QCOMPARE(segno(s.punteggio), segno(valore));
+        QCOMPARE(tiene(p, s.colonna), segno(valore));
+        if (!s.esatta)
+            continue;
+        ++esatte;
+        QCOMPARE(s.punteggio, valore);
         QVERIFY(arbitro.figlioVale(p, s.colonna, s.punteggio));
     }
-    QVERIFY(provate >= 50);
+    QVERIFY(esatte >= 50);
 }
 
 QTEST_APPLESS_MAIN(TestRicerca)
