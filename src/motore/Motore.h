@@ -21,6 +21,8 @@ public:
     // The tables: 2^bitEsatta entries of 8 bytes, 2^bitRicerca of 16 bytes.
     static constexpr int BitEsatta = 22;
     static constexpr int BitRicerca = 20;
+    // A move with a time budget takes at most this many times its budget on the wall clock.
+    static constexpr int AttesaMassima = 4;
 
     struct Scelta {
         int colonna = -1;    // -1 only when no column is free
@@ -108,13 +110,18 @@ private:
             return s;
         }
 
+        // The time is the thread's processor time, so the level plays as well on a loaded machine;
+        // however starved the thread is, it answers within a few times its budget.
         Limiti limiti;
         limiti.ferma = ferma;
-        const auto scadenza = inizio + std::chrono::milliseconds(r.millisecondi);
+        const int64_t cpu = tempoCpu();
+        const int64_t ns = int64_t{r.millisecondi} * 1'000'000;
+        if (r.millisecondi)
+            limiti.scadenza = inizio + std::chrono::milliseconds(r.millisecondi) * AttesaMassima;
         if (Celle - p.mosse() <= r.vuoteEsatte) {
             limiti.nodi = r.nodiEsatti ? m_risolutore.nodi() + r.nodiEsatti : 0;
             if (r.millisecondi)
-                limiti.scadenza = inizio + std::chrono::milliseconds(r.millisecondi * r.quotaEsatta / 100);
+                limiti.cpuFino = cpu + ns * r.quotaEsatta / 100;
             if (const auto a = m_risolutore.analizza(p, limiti); a && a->colonna >= 0) {
                 s.colonna = a->colonna;
                 s.punteggio = a->punteggio;
@@ -126,7 +133,7 @@ private:
         }
 
         limiti.nodi = r.nodi ? m_ricerca.nodi() + r.nodi : 0;
-        limiti.scadenza = r.millisecondi ? scadenza : Orologio::time_point{};
+        limiti.cpuFino = r.millisecondi ? cpu + ns : 0;
         m_ricerca.inizia(limiti);
         m_ricerca.riduzioni(r.riduzioni);
         if (r.rumore)

@@ -61,6 +61,7 @@ private slots:
     void secchio();
     void finoInFondo_data();
     void finoInFondo();
+    void tempoFinito();
 };
 
 void TestRicerca::termini_data()
@@ -196,6 +197,19 @@ void TestRicerca::finoInFondo()
         QVERIFY(arbitro.figlioVale(p, s.colonna, s.punteggio));
     }
     QVERIFY(esatte >= 50);
+}
+
+// A search whose processor time is spent gives up at its next look at the clocks.
+void TestRicerca::tempoFinito()
+{
+    motore::Ricerca<9, 6> r(16);
+    motore::Limiti l;
+    l.cpuFino = motore::tempoCpu();
+    r.inizia(l);
+    motore::Ricerca<9, 6>::Radice radice;
+    QVERIFY(!r.radice(P9{}, 30, -1, radice));
+    QVERIFY(r.interrotta());
+    QVERIFY(r.nodi() <= 1024);
 }
 
 QTEST_APPLESS_MAIN(TestRicerca)
