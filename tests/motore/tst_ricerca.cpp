@@ -23,9 +23,11 @@ int dueAMano(uint64_t pietre, uint64_t piene)
                 for (int k = 0; k < 4 && dentro; ++k) {
                     const int cc = c + k * v[0], rr = r + k * v[1];
                     dentro = cc >= 0 && cc < 9 && rr >= 0 && rr < 6;
+                    if (!dentro)
+                        break;
                     const uint64_t b = uint64_t{1} << (cc * 7 + rr);
-                    mie += dentro && (pietre & b);
-                    vuote += dentro && !(piene & b);
+                    mie += (pietre & b) != 0;
+                    vuote += !(piene & b);
                 }
                 n += dentro && mie == 2 && vuote == 2;
             }
