@@ -11,7 +11,7 @@ inline constexpr int NumeroLivelli = 5;
 struct Regola {
     int profondita = 64;       // most plies of the playing search
     uint64_t nodi = 0;         // nodes of the playing search per move, 0: no limit
-    int millisecondi = 0;      // time per move, 0: no limit
+    int millisecondi = 0;      // processor time per move, 0: no limit
     int rumore = 0;            // a random amount up to this is added to each move's score
     int sbaglioPerMille = 0;   // chance of a move picked at random (never instead of a win or a block)
     bool evitaTrappole = true; // never plays right under a cell where the opponent would win

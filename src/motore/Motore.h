@@ -21,11 +21,14 @@ public:
     // The tables: 2^bitEsatta entries of 8 bytes, 2^bitRicerca of 16 bytes.
     static constexpr int BitEsatta = 22;
     static constexpr int BitRicerca = 20;
+    // A move with a time budget takes at most this many times its budget on the wall clock.
+    static constexpr int AttesaMassima = 4;
 
     struct Scelta {
         int colonna = -1;    // -1 only when no column is free
         int punteggio = 0;   // the exact score when esatta, otherwise the search's guess
         bool esatta = false; // proven to the end of the game
+        bool decisa = false; // the result (won, drawn, lost) is proven; how soon, only when esatta
         int profondita = 0;  // of the last whole iteration of the playing search
         uint64_t nodi = 0;
     };
@@ -46,6 +49,7 @@ public:
         const auto inizio = std::chrono::steady_clock::now();
         const uint64_t nodiPrima = m_risolutore.nodi() + m_ricerca.nodi();
         Scelta s = decidi(p, r, caso, ferma, inizio);
+        s.decisa = s.decisa || s.esatta;
         s.nodi = m_risolutore.nodi() + m_ricerca.nodi() - nodiPrima;
         return s;
     }
@@ -106,13 +110,18 @@ private:
             return s;
         }
 
+        // The time is the thread's processor time, so the level plays as well on a loaded machine;
+        // however starved the thread is, it answers within a few times its budget.
         Limiti limiti;
         limiti.ferma = ferma;
-        const auto scadenza = inizio + std::chrono::milliseconds(r.millisecondi);
+        const int64_t cpu = tempoCpu();
+        const int64_t ns = int64_t{r.millisecondi} * 1'000'000;
+        if (r.millisecondi)
+            limiti.scadenza = inizio + std::chrono::milliseconds(r.millisecondi) * AttesaMassima;
         if (Celle - p.mosse() <= r.vuoteEsatte) {
             limiti.nodi = r.nodiEsatti ? m_risolutore.nodi() + r.nodiEsatti : 0;
             if (r.millisecondi)
-                limiti.scadenza = inizio + std::chrono::milliseconds(r.millisecondi * r.quotaEsatta / 100);
+                limiti.cpuFino = cpu + ns * r.quotaEsatta / 100;
             if (const auto a = m_risolutore.analizza(p, limiti); a && a->colonna >= 0) {
                 s.colonna = a->colonna;
                 s.punteggio = a->punteggio;
@@ -124,7 +133,7 @@ private:
         }
 
         limiti.nodi = r.nodi ? m_ricerca.nodi() + r.nodi : 0;
-        limiti.scadenza = r.millisecondi ? scadenza : Orologio::time_point{};
+        limiti.cpuFino = r.millisecondi ? cpu + ns : 0;
         m_ricerca.inizia(limiti);
         m_ricerca.riduzioni(r.riduzioni);
         if (r.rumore)
@@ -151,7 +160,10 @@ private:
                 break;
             s.profondita = d;
             if (Ricerca<W, H>::decisa(radice.valore) || d >= vuote) {
-                s.esatta = true;
+                // A win within the horizon is proven, yet a sooner one may lie past it, since
+                // forced replies cost no depth: the score is exact once the search reaches the end.
+                s.decisa = true;
+                s.esatta = d >= vuote;
                 s.punteggio = radice.valore / Ricerca<W, H>::Scala;
                 break;
             }

@@ -165,6 +165,7 @@ public:
         // A forced reply costs no depth: a chain of threats is read to its end.
         const int figli = n == 1 ? profondita : profondita - 1;
         const int minacceOra = conta(p.vincentiProprie()) + 1;
+        const bool riducibile = m_riduzioni && profondita >= 3 && profondita < Celle - p.mosse();
         const int alfaIniziale = alfa;
         int migliore = -Infinito;
         int mossaMigliore = -1;
@@ -176,8 +177,9 @@ public:
                 v = -cerca(q, figli, -beta, -alfa);
             } else {
                 // Late quiet moves are looked at one ply shallower first, and again in full
-                // only when they seem to beat the best so far.
-                const bool riduci = m_riduzioni && profondita >= 3 && i <= n - 4 && punti[i] < 4096 * minacceOra;
+                // only when they seem to beat the best so far. Never where the search would
+                // reach the end of the game: there its result is exact.
+                const bool riduci = riducibile && i <= n - 4 && punti[i] < 4096 * minacceOra;
                 v = -cerca(q, riduci ? figli - 1 : figli, -alfa - 1, -alfa);
                 if (riduci && !m_interrotta && v > alfa)
                     v = -cerca(q, figli, -alfa - 1, -alfa);

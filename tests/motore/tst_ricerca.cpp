@@ -63,6 +63,7 @@ private slots:
     void secchio();
     void finoInFondo_data();
     void finoInFondo();
+    void tempoFinito();
 };
 
 void TestRicerca::termini_data()
@@ -161,27 +162,56 @@ void TestRicerca::finoInFondo_data()
 }
 
 // The playing search, let run to the end of the game, gives the solver's score: shallower
-// looks at late moves never pass for proof.
+// looks at late moves never pass for proof. A win or loss it finds sooner is right in sign
+// and column, but not always in how soon: the two fixed positions have a quicker win past
+// the horizon where the forced line to the slower one costs no depth.
 void TestRicerca::finoInFondo()
 {
     QFETCH(bool, riduzioni);
+    motore::Risolutore<9, 6> arbitro(21);
+    const auto segno = [](int v) { return (v > 0) - (v < 0); };
+    // The sign of the score the side to move keeps by playing this column.
+    const auto tiene = [&](const P9 &p, int colonna) {
+        P9 q = p;
+        q.gioca(colonna);
+        return q.vinta() ? 1 : -segno(*arbitro.risolvi(q, motore::Limiti{}));
+    };
     std::mt19937 caso(33);
     std::mt19937_64 caso64(33);
-    motore::Motore<9, 6> m(21, 16);
-    motore::Risolutore<9, 6> arbitro(21);
     motore::Regola r;
     r.riduzioni = riduzioni;
-    int provate = 0;
-    for (int i = 0; i < 80; ++i) {
-        const auto p = casuale<9, 6>(static_cast<int>(caso() % 7) + 8, caso);
-        const auto s = m.scegli(p, r, caso64);
-        if (!s.esatta)
+    std::vector<P9> posizioni{daCifre<9, 6>("2991327475492212361331545685459582991438"),
+                              daCifre<9, 6>("726895919918499334175731562228816422177383")};
+    for (int i = 0; i < 80; ++i)
+        posizioni.push_back(casuale<9, 6>(static_cast<int>(caso() % 7) + 8, caso));
+    int esatte = 0;
+    for (const P9 &p : posizioni) {
+        const auto s = motore::Motore<9, 6>(21, 16).scegli(p, r, caso64);
+        if (!s.decisa)
             continue; // a single forced block is played without a search
-        ++provate;
-        QCOMPARE(s.punteggio, *arbitro.risolvi(p, motore::Limiti{}));
+        const int valore = *arbitro.risolvi(p, motore::Limiti{});
+        QCOMPARE(segno(s.punteggio), segno(valore));
+        QCOMPARE(tiene(p, s.colonna), segno(valore));
+        if (!s.esatta)
+            continue;
+        ++esatte;
+        QCOMPARE(s.punteggio, valore);
         QVERIFY(arbitro.figlioVale(p, s.colonna, s.punteggio));
     }
-    QVERIFY(provate >= 50);
+    QVERIFY(esatte >= 50);
+}
+
+// A search whose processor time is spent gives up at its next look at the clocks.
+void TestRicerca::tempoFinito()
+{
+    motore::Ricerca<9, 6> r(16);
+    motore::Limiti l;
+    l.cpuFino = motore::tempoCpu();
+    r.inizia(l);
+    motore::Ricerca<9, 6>::Radice radice;
+    QVERIFY(!r.radice(P9{}, 30, -1, radice));
+    QVERIFY(r.interrotta());
+    QVERIFY(r.nodi() <= 1024);
 }
 
 QTEST_APPLESS_MAIN(TestRicerca)
