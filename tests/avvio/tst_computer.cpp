@@ -334,20 +334,32 @@ void TestComputer::fermaIlMotore()
     Copia c;
     c.app->Main();
     StartWin *w = c.app->finestra();
-    // The strongest level thinks for a while, so the end comes while it is thinking.
     scegli(w, 4, false);
-    QTest::mouseClick(colonna(w, 4), Qt::LeftButton);
     QPointer<AvversarioComputer> motore = computer(w);
     QVERIFY(motore);
-    QTRY_VERIFY_WITH_TIMEOUT(!motore || motore->pensando(), Attesa);
-    QVERIFY2(motore, "the computer answered before it could be stopped");
     QSignalSpy finito(motore.data(), &QObject::destroyed);
-
-    if (finestraChiusa) {
-        w->close();
-    } else {
-        azione(w, "mnuFileNuovaPartita")->trigger();
-        w->aperta<frmNuova>()->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    // The end is queued behind the engine's start and so ahead of any answer of it, however the
+    // machine schedules the threads: posted events are taken in order.
+    QObject contesto;
+    bool fermato = false;
+    const auto ferma = [&] {
+        if (finestraChiusa) {
+            w->close();
+        } else {
+            azione(w, "mnuFileNuovaPartita")->trigger();
+            w->aperta<frmNuova>()->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+        }
+        fermato = true;
+    };
+    connect(motore.data(), &AvversarioComputer::pensiero, &contesto, [&](bool inCorso) {
+        if (inCorso)
+            QMetaObject::invokeMethod(
+                &contesto, [&] { QMetaObject::invokeMethod(&contesto, ferma, Qt::QueuedConnection); },
+                Qt::QueuedConnection);
+    });
+    QTest::mouseClick(colonna(w, 4), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(fermato, Attesa);
+    if (!finestraChiusa) {
         QVERIFY(w->aperta<frmIP>());
         QVERIFY(!c.app->stato().TavolaAttiva);
     }
