@@ -408,6 +408,13 @@ class Passi:
             print("--- output of %s ---\n%s" % (p.nick, p.output()))
         return False
 
+    def pulisci(self):
+        """Stops the programs and closes the screen."""
+        for p in self.programmi:
+            p.pulisci()
+        if self.schermo:
+            self.schermo.chiudi()
+
 
 def main(argv):
     if len(argv) != 2:
@@ -425,10 +432,7 @@ def main(argv):
         traceback.print_exc()
         return 1
     finally:
-        for p in passi.programmi:
-            p.pulisci()
-        if passi.schermo:
-            passi.schermo.chiudi()
+        passi.pulisci()
 
 
 if __name__ == "__main__":

@@ -154,10 +154,7 @@ def dentro(binario):
         traceback.print_exc()
         return 1
     finally:
-        for p in passi.programmi:
-            p.pulisci()
-        if passi.schermo:
-            passi.schermo.chiudi()
+        passi.pulisci()
 
 
 if __name__ == "__main__":
