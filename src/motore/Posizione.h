@@ -162,4 +162,18 @@ template<int W> constexpr std::array<int, W> ordineCentro()
     return o;
 }
 
+// Adds a move with its score to the first n of a list kept in rising order of score, after the
+// moves it ties with; returns the new length. Searches take the list from its end.
+inline int inserisciInOrdine(uint64_t *mosse, int *punti, int n, uint64_t mossa, int punteggio)
+{
+    int j = n;
+    for (; j > 0 && punti[j - 1] > punteggio; --j) {
+        mosse[j] = mosse[j - 1];
+        punti[j] = punti[j - 1];
+    }
+    mosse[j] = mossa;
+    punti[j] = punteggio;
+    return n + 1;
+}
+
 } // namespace motore

@@ -152,14 +152,8 @@ public:
             const uint64_t m = prossime & P::colonna(c);
             if (!m)
                 continue;
-            int s = c == mossaTabella ? 1 << 30 : p.minacceDopo(m) * 4096 + m_storia[lato][std::countr_zero(m)];
-            int j = n++;
-            for (; j > 0 && punti[j - 1] > s; --j) {
-                mosse[j] = mosse[j - 1];
-                punti[j] = punti[j - 1];
-            }
-            mosse[j] = m;
-            punti[j] = s;
+            const int s = c == mossaTabella ? 1 << 30 : p.minacceDopo(m) * 4096 + m_storia[lato][std::countr_zero(m)];
+            n = inserisciInOrdine(mosse, punti, n, m, s);
         }
 
         // A forced reply costs no depth: a chain of threats is read to its end.

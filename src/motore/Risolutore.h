@@ -140,13 +140,7 @@ private:
             if (!m)
                 continue;
             const int s = p.minacceDopo(m);
-            int j = n++;
-            for (; j > 0 && punti[j - 1] > s; --j) {
-                mosse[j] = mosse[j - 1];
-                punti[j] = punti[j - 1];
-            }
-            mosse[j] = m;
-            punti[j] = s;
+            n = inserisciInOrdine(mosse, punti, n, m, s);
         }
 
         const uint64_t prima = m_nodi;
