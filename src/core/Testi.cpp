@@ -170,13 +170,15 @@ QString Testi::proprio(Proprio testo, int linguaggio)
          u"Cannot write the piece pictures: pieces will not show on the board. Check that %1 can be written."},
         {u"Non posso salvare le impostazioni in %1: le modifiche valgono solo fino alla chiusura del programma.",
          u"Cannot save the settings in %1: changes last only until the program closes."},
-        {u"Non posso attendere chiamate: %1.", u"Cannot wait for calls: %1."},
+        {u"Non posso attendere chiamate sulla porta %1.", u"Cannot wait for calls on port %1."},
         {u"Le porte sotto la 1024 sono riservate. Avvia Zelto 4 come amministratore, oppure concedigli la "
          u"capacità di usarle: setcap cap_net_bind_service=+ep zelto4",
          u"Ports below 1024 are reserved. Start Zelto 4 as administrator, or grant it the capability to use "
          u"them: setcap cap_net_bind_service=+ep zelto4"},
-        {u"Forse la porta è già usata da un altro programma: chiudilo, poi riattiva \"Attendi chiamate\".",
-         u"The port may be in use by another program: close it, then switch \"Wait calls\" on again."},
+        {u"La porta è già usata da un altro programma.", u"The port is already in use by another program."},
+        {u"Il sistema non lo permette in questo momento.", u"The system does not allow it at the moment."},
+        {u"Finché \"Attendi chiamate\" è attivo, riprovo da solo ogni 10 secondi.",
+         u"While \"Wait calls\" is on, I try again by myself every 10 seconds."},
         {u"Fatti trovare dai giocatori della rete locale", u"Let players on the local network find me"},
         {u"Giocatori sulla rete locale", u"Players on the local network"},
         {u"Gioca contro il &computer", u"Play against the &computer"},

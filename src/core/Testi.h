@@ -96,9 +96,11 @@ enum class Proprio {
     ScriviMessaggio,
     PezziNonScritti,        // %1 the folder
     ImpostazioniNonSalvate, // %1 the file
-    AscoltoFallito,         // %1 the system's reason
+    AscoltoFallito,         // %1 the port
     PorteRiservate,
     PortaOccupata,
+    AscoltoNonPossibile, // any other reason
+    RiprovoAscolto,
     Annuncia,
     GiocatoriInRete,
     // Playing against the computer.

@@ -4,6 +4,8 @@
 #include "net/Protocollo.h"
 #include "net/Winsock.h"
 
+#include <utility>
+
 Collegamento::Collegamento(StatoCondiviso &stato, Winsock &winsock, quint16 portaAscolto, quint16 portaRemota,
                            QObject *parent)
     : Avversario(parent)
@@ -11,6 +13,7 @@ Collegamento::Collegamento(StatoCondiviso &stato, Winsock &winsock, quint16 port
     , m_winsock(winsock)
     , m_portaAscolto(portaAscolto)
     , m_portaRemota(portaRemota)
+    , m_sala(winsock, AttesaSalutoMs)
 {
     // No socket exists before: the link is idle.
     m_stato.Stato = StatoInattivo;
@@ -20,11 +23,12 @@ Collegamento::Collegamento(StatoCondiviso &stato, Winsock &winsock, quint16 port
     connect(&m_winsock, &Winsock::DataArrival, this, &Collegamento::arrivo);
     connect(&m_winsock, &Winsock::CloseEvent, this, &Collegamento::chiuso);
     m_attesaSaluto.setSingleShot(true);
-    m_attesaSaluto.setInterval(AttesaSalutoMs);
     connect(&m_attesaSaluto, &QTimer::timeout, this, &Collegamento::scadenzaSaluto);
-    m_accogli.setSingleShot(true);
-    m_accogli.setInterval(0);
-    connect(&m_accogli, &QTimer::timeout, this, &Collegamento::accogliInAttesa);
+    m_limiteSquillo.setSingleShot(true);
+    m_limiteSquillo.setInterval(LimiteSquilloMs);
+    connect(&m_limiteSquillo, &QTimer::timeout, this, &Collegamento::scadenzaSquillo);
+    m_riprovaAscolto.setInterval(RiprovaAscoltoMs);
+    connect(&m_riprovaAscolto, &QTimer::timeout, this, &Collegamento::riprovaAscolto);
 }
 
 void Collegamento::setPezzi(const QString &rosso, const QString &oro)
@@ -33,77 +37,17 @@ void Collegamento::setPezzi(const QString &rosso, const QString &oro)
     m_oro = oro;
 }
 
-// ---- Waiting for calls ------------------------------------------------------------------------
-
-void Collegamento::ascolta()
-{
-    const bool riuscito = m_winsock.Listen(0);
-    annunciaAscolto();
-    if (riuscito || m_avvisato)
-        return;
-    // Said once per run; the setting stays as the user chose it.
-    m_avvisato = true;
-    emit ascoltoFallito(m_winsock.erroreAscolto(), m_winsock.ascoltoNegato());
-}
-
-void Collegamento::armaAllAvvio()
-{
-    m_winsock.setLocalPort(0, m_portaAscolto);
-    ascolta();
-}
-
-void Collegamento::attendiChiamate(bool on)
-{
-    if (m_stato.Stato == StatoInattivo && m_winsock.State(0) != Winsock::StatoChiuso)
-        chiudiAscolto();
-    if (on)
-        ascolta();
-}
-
-void Collegamento::chiudiAscolto()
-{
-    m_winsock.Close(0);
-    annunciaAscolto();
-}
-
-void Collegamento::annunciaAscolto()
-{
-    const bool ora = m_winsock.State(0) == Winsock::StatoInAscolto;
-    if (ora == m_inAscolto)
-        return;
-    m_inAscolto = ora;
-    emit ascoltoCambiato(ora, ora ? m_winsock.LocalPort(0) : quint16(0));
-}
-
-void Collegamento::riarmaSeChiuso()
-{
-    if (m_stato.ascolta() && m_winsock.State(0) == Winsock::StatoChiuso)
-        ascolta();
-}
-
-void Collegamento::riarmaSeNonInAscolto()
-{
-    if (m_stato.ascolta() && m_winsock.State(0) != Winsock::StatoInAscolto)
-        ascolta();
-}
-
 // ---- Elements and the state of the link ---------------------------------------------------------
 
-int Collegamento::nuovoElemento()
+int Collegamento::numeroLibero() const
 {
-    // A new element for each link. Element numbers are 16-bit: past the last one the numbers
-    // of elements that are gone come round again, so calls never run out of them.
+    // A new element for each connection. Element numbers are 16-bit: past the last one the
+    // numbers of elements that are gone come round again, so calls never run out of them.
     int n = m_stato.IndiceSock;
     for (int giri = 0; giri < UltimoElemento; ++giri) {
         n = n >= UltimoElemento ? 1 : n + 1;
-        if (m_winsock.esiste(n))
-            continue;
-        m_stato.IndiceSock = static_cast<qint16>(n);
-        m_winsock.Load(n);
-        m_winsock.setLocalPort(n, 0);
-        m_ricevitore.svuota();
-        m_handshake = Handshake::AttesaSaluto;
-        return n;
+        if (!m_winsock.esiste(n))
+            return n;
     }
     return -1;
 }
@@ -111,21 +55,8 @@ int Collegamento::nuovoElemento()
 void Collegamento::inattivo()
 {
     m_stato.Stato = StatoInattivo;
-    // A caller that waited while a silent one held the line comes in now.
-    if (!m_richiesteInAttesa.empty())
-        m_accogli.start();
-}
-
-void Collegamento::accogliInAttesa()
-{
-    while (!m_richiesteInAttesa.empty() && m_stato.Stato == StatoInattivo && !m_stato.Chiamante) {
-        const quint64 id = m_richiesteInAttesa.front();
-        m_richiesteInAttesa.pop_front();
-        if (m_winsock.richiestaPendente(id)) {
-            richiesta(0, id);
-            return;
-        }
-    }
+    m_attesaSaluto.stop();
+    m_limiteSquillo.stop();
 }
 
 void Collegamento::chiudiCorrente()
@@ -141,86 +72,22 @@ bool Collegamento::correnteConnesso() const
 
 void Collegamento::invia(const QByteArray &messaggio) { m_winsock.SendData(m_stato.IndiceSock, messaggio); }
 
-// ---- Incoming calls ------------------------------------------------------------------------------
-
-void Collegamento::richiesta(int indice, quint64 id)
-{
-    if (indice != 0)
-        return;
-    // Someone connected and has not greeted yet: the next caller waits its turn, so a caller
-    // that never greets cannot keep the real ones out.
-    if (m_stato.Stato == StatoHandshake && !m_stato.Chiamante && m_handshake == Handshake::AttesaSaluto) {
-        m_richiesteInAttesa.push_back(id);
-        while (m_richiesteInAttesa.size() > static_cast<size_t>(Winsock::MaxRichiestePendenti))
-            m_richiesteInAttesa.pop_front();
-        return;
-    }
-    // A call or a game is already on: a further caller would take the link over from the
-    // player, so it is turned away.
-    const int nuovo = m_stato.Stato == StatoInattivo ? nuovoElemento() : -1;
-    if (nuovo < 0) {
-        m_winsock.RifiutaRichiesta(id);
-        return;
-    }
-    m_winsock.Accept(nuovo, id);
-    if (!m_winsock.esiste(nuovo)) {
-        // The caller had already gone: there is nothing to wait for.
-        inattivo();
-        return;
-    }
-    m_stato.Chiamante = false;
-    m_stato.Stato = StatoHandshake;
-    m_stato.PezzoMio = m_oro;
-    m_stato.PezzoAvv = m_rosso;
-    m_attesaSaluto.start();
-}
-
-void Collegamento::scadenzaSaluto()
-{
-    if (m_stato.Stato != StatoHandshake || m_stato.Chiamante || m_handshake == Handshake::Salutato)
-        return;
-    chiudiCorrente();
-    inattivo();
-}
-
-bool Collegamento::accetta()
-{
-    if (!correnteConnesso()) {
-        inattivo();
-        return false;
-    }
-    m_stato.Stato = StatoGioco;
-    m_richiesteInAttesa.clear();
-    if (m_winsock.State(0) != Winsock::StatoChiuso)
-        chiudiAscolto();
-    invia(Protocollo::accetta(m_stato.Nomignolo));
-    emit partitaIniziata();
-    // The caller may already have sent its first move while the user was deciding.
-    QTimer::singleShot(0, this, &Collegamento::ElaboraMessaggio);
-    return true;
-}
-
-void Collegamento::rifiuta()
-{
-    if (correnteConnesso()) {
-        invia(Protocollo::rifiuta());
-        m_winsock.Close(m_stato.IndiceSock);
-    }
-    inattivo();
-}
-
 // ---- Outgoing calls ------------------------------------------------------------------------------
 
 bool Collegamento::chiama(const QString &indirizzo)
 {
-    if (m_winsock.State(0) != Winsock::StatoChiuso)
-        chiudiAscolto();
-    m_richiesteInAttesa.clear();
+    chiudiAscolto();
+    svuotaSala();
     m_stato.Stato = StatoInattivo;
     m_stato.Chiamante = true;
-    const int nuovo = nuovoElemento();
+    const int nuovo = numeroLibero();
     if (nuovo < 0)
         return false;
+    m_stato.IndiceSock = static_cast<qint16>(nuovo);
+    m_winsock.Load(nuovo);
+    m_winsock.setLocalPort(nuovo, 0);
+    m_ricevitore.svuota();
+    m_handshake = Handshake::AttesaSaluto;
     m_winsock.setRemotePort(nuovo, m_portaRemota);
     m_winsock.setRemoteHost(nuovo, indirizzo);
     m_winsock.Connect(nuovo);
@@ -263,6 +130,11 @@ void Collegamento::chiamataConclusa()
 
 void Collegamento::chiuso(int indice)
 {
+    if (m_sala.presente(indice)) {
+        m_sala.dimentica(indice);
+        attesaCambiata();
+        return;
+    }
     // An old link that is no longer current ends quietly; the current game is not touched.
     if (indice != m_stato.IndiceSock || m_locale) {
         m_winsock.Close(indice);
@@ -273,7 +145,16 @@ void Collegamento::chiuso(int indice)
         return;
     chiudiCorrente();
     if (m_stato.Stato == StatoGioco) {
-        // The state stays "playing" until the notice is dismissed.
+        if (m_stato.rispostaAutomatica()) {
+            // Nobody may be there to dismiss the notice: the copy takes calls again at once,
+            // and a call it accepts closes the notice.
+            inattivo();
+            if (m_stato.ascolta())
+                ascolta(false);
+        } else {
+            // The state stays "playing" until the notice is dismissed.
+            m_notiziaInAttesa = true;
+        }
         emit collegamentoChiuso();
         return;
     }
@@ -282,13 +163,17 @@ void Collegamento::chiuso(int indice)
 
 void Collegamento::notiziaChiusa()
 {
+    if (!std::exchange(m_notiziaInAttesa, false))
+        return;
     riarmaSeChiuso();
-    m_stato.Stato = StatoInattivo;
+    inattivo();
 }
 
 void Collegamento::termina()
 {
-    m_stato.Stato = StatoInattivo;
+    m_notiziaInAttesa = false;
+    svuotaSala();
+    inattivo();
     if (m_locale) {
         // No element is this game's; element 0 may be the listening one.
         m_locale = false;
@@ -303,9 +188,8 @@ void Collegamento::partitaLocale(bool chiamante, const QString &nomeAvversario)
     // Whatever link was current has ended; nothing of it may reach this game.
     if (m_stato.IndiceSock > 0)
         chiudiCorrente();
-    m_richiesteInAttesa.clear();
-    if (m_winsock.State(0) != Winsock::StatoChiuso)
-        chiudiAscolto();
+    svuotaSala();
+    chiudiAscolto();
     m_locale = true;
     m_stato.Stato = StatoGioco;
     m_stato.Chiamante = chiamante;

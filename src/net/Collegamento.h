@@ -2,10 +2,10 @@
 
 #include "game/Avversario.h"
 #include "net/Ricevitore.h"
+#include "net/SalaAttesa.h"
 
 #include <QString>
 #include <QTimer>
-#include <deque>
 
 class Winsock;
 struct StatoCondiviso;
@@ -32,6 +32,8 @@ public:
     void setPezzi(const QString &rosso, const QString &oro);
 
     // ---- Waiting for calls on element 0 ----
+    // Every arming below that fails says why (ascoltoFallito), then tries again by itself every
+    // RiprovaAscoltoMs while "Wait calls" is on.
     // Start-up arming: element 0 listens on the listening port.
     void armaAllAvvio();
     // The "Wait calls" entry, after the setting changed: on is its new state.
@@ -41,6 +43,9 @@ public:
     // Re-arming after an end the user chose, a cancelled or an unanswered call: unless element 0
     // already listens.
     void riarmaSeNonInAscolto();
+    // Why element 0 could not listen.
+    enum class MotivoAscolto { PortaOccupata, Negato, Altro };
+    Q_ENUM(MotivoAscolto)
 
     // ---- Calls ----
     // Outgoing call to an address; the dialog has checked it. False when it cannot be placed.
@@ -82,8 +87,13 @@ public:
     void ricevi(const QByteArray &dati);
 
     // A caller that connects and never greets (or withdraws and stays) is dropped after this
-    // long; a real caller greets as soon as it is connected. Callers that come meanwhile wait.
+    // long from its own arrival; a real caller greets as soon as it is connected. Connections
+    // that have not greeted are read side by side (SalaAttesa).
     static constexpr int AttesaSalutoMs = 5000;
+    // A ring nobody answers ends by itself; an honest caller gives up long before (22.5 s).
+    static constexpr int LimiteSquilloMs = 60000;
+    // While "Wait calls" is on and element 0 cannot listen, it tries again this often.
+    static constexpr int RiprovaAscoltoMs = 10000;
     // An "inf" is answered only while less than this waits to leave: a peer that asks and
     // never reads would otherwise make us hold its answers without end.
     static constexpr qint64 LimiteRisposte = 64 * 1024;
@@ -96,30 +106,38 @@ signals:
     void chiamataRitirata();   // close the incoming-call dialog if open
     void rifiutato();          // the callee refused
     void collegamentoChiuso(); // link-closed notice; notiziaChiusa() when dismissed
-    // Waiting for calls failed: the system's reason, and whether the port needs privileges.
-    void ascoltoFallito(const QString &motivo, bool negato);
+    // Waiting for calls on porta failed after something the user did (or at start-up).
+    void ascoltoFallito(Collegamento::MotivoAscolto motivo, quint16 porta);
     // Element 0 started or stopped listening (on that port).
     void ascoltoCambiato(bool inAscolto, quint16 porta);
     void chat(const QString &riga); // a chat line, or a later piece of one cut by TCP
     void infoAvversario(const SchedaAvversario &scheda);
 
 public slots:
-    // No greeting came in time on an incoming connection.
+    // The time of the connection that has waited longest without greeting is up (and of a
+    // caller that withdrew and stayed).
     void scadenzaSaluto();
+    // Nobody answered the ring in time.
+    void scadenzaSquillo();
+    // Element 0 tries to listen again, if it still should.
+    void riprovaAscolto();
 
 private:
     // The link's life (Collegamento.cpp).
-    void richiesta(int indice, quint64 id);
     void connesso(int indice);
     void chiuso(int indice);
-    void ascolta();
+    void chiudiCorrente();
+    int numeroLibero() const; // -1 when every number is taken
+    void inattivo();
+    void invia(const QByteArray &messaggio);
+    // Listening and the calls that come in (ChiamateInArrivo.cpp).
+    void ascolta(bool avvisa);
     void chiudiAscolto();
     void annunciaAscolto();
-    void chiudiCorrente();
-    int nuovoElemento(); // -1 when every number is taken
-    void inattivo();
-    void accogliInAttesa();
-    void invia(const QByteArray &messaggio);
+    void richiesta(int indice, quint64 id);
+    void attesaCambiata();
+    void dallaSala(int indice, const QByteArray &dati);
+    void svuotaSala();
 
     // What arrives (ElaboraMessaggio.cpp).
     void arrivo(int indice);
@@ -138,10 +156,12 @@ private:
     // How far the handshake of the current link has gone.
     enum class Handshake { AttesaSaluto, Salutato, Ritirato, Risposto };
     Handshake m_handshake = Handshake::AttesaSaluto;
-    QTimer m_attesaSaluto;
-    std::deque<quint64> m_richiesteInAttesa; // callers waiting for a silent one to be dropped
-    QTimer m_accogli;
-    bool m_avvisato = false;
+    SalaAttesa m_sala;
+    QTimer m_attesaSaluto; // the room's longest waiting seat, or a caller that withdrew
+    QTimer m_limiteSquillo;
+    QTimer m_riprovaAscolto;
+    bool m_vuoleAscolto = false; // element 0 should listen (armed and not closed since)
     bool m_inAscolto = false;
-    bool m_locale = false; // a game with no link is on
+    bool m_notiziaInAttesa = false; // the link-closed notice holds the link until dismissed
+    bool m_locale = false;          // a game with no link is on
 };

@@ -9,6 +9,10 @@
 void Collegamento::arrivo(int indice)
 {
     const QByteArray dati = m_winsock.GetData(indice);
+    if (m_sala.presente(indice)) {
+        dallaSala(indice, dati);
+        return;
+    }
     // Only the current link speaks to the game.
     if (indice != m_stato.IndiceSock)
         return;
@@ -61,7 +65,8 @@ void Collegamento::handshakeChiamato(const QByteArray &testo)
         return;
     case Protocollo::EsitoChiamato::Ritiro:
         // A caller that withdrew hangs up at once; one that stays is dropped like a silent one.
-        m_attesaSaluto.start();
+        m_limiteSquillo.stop();
+        m_attesaSaluto.start(AttesaSalutoMs);
         m_handshake = Handshake::Ritirato;
         m_stato.NomeAvv = lettura.nome;
         emit chiamataRitirata();
@@ -74,6 +79,7 @@ void Collegamento::handshakeChiamato(const QByteArray &testo)
         if (m_stato.rispostaAutomatica()) {
             accetta();
         } else {
+            m_limiteSquillo.start();
             emit chiamataInArrivo();
         }
         return;

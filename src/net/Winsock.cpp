@@ -147,8 +147,7 @@ bool Winsock::Listen(int indice)
     if (m_server->isListening())
         return true;
     const bool riuscito = m_server->listen(QHostAddress::Any, m_portaAscolto);
-    m_erroreAscolto = riuscito ? QString() : m_server->errorString();
-    m_ascoltoNegato = !riuscito && m_server->serverError() == QAbstractSocket::SocketAccessError;
+    m_erroreAscolto = riuscito ? QAbstractSocket::UnknownSocketError : m_server->serverError();
     return riuscito;
 }
 

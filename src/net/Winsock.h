@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractSocket>
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -26,8 +27,8 @@ class QTcpSocket;
 // failed or aborted connect) is released at once: its socket is handed to deleteLater (after a
 // Close, once Qt has flushed the bytes already written) and the element disappears, so it reads
 // as State 0, esiste() is false and every later call on it is a no-op (a later Load of the same
-// index would create it anew; the caller's IndiceSock only grows, so it never does). Memory stays
-// bounded: no dead socket or element record is kept.
+// index creates it anew, and nothing of the old connection reaches it). Memory stays bounded: no
+// dead socket or element record is kept.
 class Winsock : public QObject {
     Q_OBJECT
 public:
@@ -40,8 +41,9 @@ public:
     static constexpr int StatoConnesso = 7;      // connected
     static constexpr int StatoInChiusura = 8;    // closing
 
-    // Pending incoming connections held for Accept; beyond this the oldest is dropped.
-    static constexpr int MaxRichiestePendenti = 4;
+    // Incoming connections held until the program takes them (one pass of the event loop);
+    // beyond this the oldest is dropped.
+    static constexpr int MaxRichiestePendenti = 64;
     // Unread bytes a connection buffers before TCP flow control holds the peer back.
     static constexpr qint64 LimiteLettura = 1024 * 1024;
     // GetData hands over at most this much; what is left comes with the next DataArrival, one
@@ -79,10 +81,8 @@ public:
     // Element 0 listens on its LocalPort on every address, IPv4 and IPv6. Already listening: nothing
     // happens, true. A port that cannot be bound: false and State stays 0. Other elements: false.
     bool Listen(int indice);
-    // Why the last Listen failed (the system's words), empty after a success.
-    QString erroreAscolto() const { return m_erroreAscolto; }
-    // Whether the last Listen failed because the port is reserved to privileged programs.
-    bool ascoltoNegato() const { return m_ascoltoNegato; }
+    // Why the last Listen failed; UnknownSocketError after a success.
+    QAbstractSocket::SocketError erroreAscolto() const { return m_erroreAscolto; }
     // Element indice (loaded, not yet used) takes over the pending request. An unknown request
     // releases the element.
     void Accept(int indice, quint64 idRichiesta);
@@ -139,6 +139,5 @@ private:
     std::map<int, Elemento> m_elementi;
     std::map<quint64, QPointer<QTcpSocket>> m_pendenti; // by request id, oldest first
     quint64 m_prossimaRichiesta = 1;
-    QString m_erroreAscolto;
-    bool m_ascoltoNegato = false;
+    QAbstractSocket::SocketError m_erroreAscolto = QAbstractSocket::UnknownSocketError;
 };

@@ -48,12 +48,19 @@ Centralino::~Centralino()
         m_parti.partita.setAvversario(&m_parti.collegamento);
 }
 
-void Centralino::avvisaAscolto(const QString &motivo, bool negato)
+void Centralino::avvisaAscolto(Collegamento::MotivoAscolto motivo, quint16 porta)
 {
     using Testi::Proprio;
     const int l = m_parti.stato.Linguaggio;
-    const QString testo = Testi::proprio(Proprio::AscoltoFallito, l).arg(motivo) + QStringLiteral("\n\n")
-        + Testi::proprio(negato ? Proprio::PorteRiservate : Proprio::PortaOccupata, l);
+    Proprio perche = Proprio::AscoltoNonPossibile;
+    if (motivo == Collegamento::MotivoAscolto::PortaOccupata)
+        perche = Proprio::PortaOccupata;
+    else if (motivo == Collegamento::MotivoAscolto::Negato)
+        perche = Proprio::PorteRiservate;
+    const QString testo = Testi::proprio(Proprio::AscoltoFallito, l).arg(porta) + QStringLiteral("\n\n")
+        + Testi::proprio(perche, l) + QStringLiteral("\n\n") + Testi::proprio(Proprio::RiprovoAscolto, l);
+    // A second failure replaces the first notice rather than piling up behind it.
+    delete m_parti.finestra.findChild<QWidget *>(QStringLiteral("avvisoAscolto"));
     Aspetto::avviso(&m_parti.finestra, QStringLiteral("avvisoAscolto"), testo);
 }
 
@@ -70,6 +77,8 @@ void Centralino::chiamataInArrivo()
 
 void Centralino::partitaIniziata()
 {
+    // A copy that answers by itself takes a new call while the last game's notice is still up.
+    m_parti.registro.chiudiSeAperta<frmLink>();
     if (m_parti.stato.Chiamante)
         m_parti.registro.chiudiSeAperta<frmIP>();
     // A call answered at once while the computer's level was being chosen.

@@ -61,7 +61,7 @@ private:
     void partitaIniziata();
     void collegamentoChiuso();
     void chiamataInArrivo();
-    void avvisaAscolto(const QString &motivo, bool negato);
+    void avvisaAscolto(Collegamento::MotivoAscolto motivo, quint16 porta);
     void infoAvversario(const SchedaAvversario &scheda);
 
     Parti m_parti;

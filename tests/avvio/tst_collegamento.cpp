@@ -3,6 +3,7 @@
 
 #include "game/Partita.h"
 #include "net/Collegamento.h"
+#include "net/Protocollo.h"
 #include "net/Winsock.h"
 #include "ui/PulsanteGrafico.h"
 #include "ui/StartWin.h"
@@ -50,9 +51,10 @@ private slots:
     void ritiroChiudeLaRichiesta();
     void rifiutoVistoDalChiamante();
     void chiusuraDuranteIlGioco();
+    void incustoditaRiprende();
     void concludiRiarmaAscolto();
     void chiusuraDaInattivo();
-    void ascoltoFallitoAvvisaUnaVolta();
+    void ascoltoFallitoAvvisaERiprova();
 
 private:
     static void prepara(std::unique_ptr<Copia> &a, std::unique_ptr<Copia> &b, const QString &autRisp)
@@ -200,6 +202,8 @@ void TestCollegamento::chiusuraDuranteIlGioco()
     QTRY_COMPARE_WITH_TIMEOUT(a->app->stato().Mosse, qint16(1), Attesa);
     QVERIFY(a->app->partita().tempoAttivo());
 
+    // Someone answers by hand here: the notice holds the link until it is dismissed.
+    a->app->stato().AutRisp = QStringLiteral("0");
     b->app->collegamento().termina();
     QTRY_VERIFY_WITH_TIMEOUT(a->app->finestra()->aperta<frmLink>(), Attesa);
     frmLink *notizia = a->app->finestra()->aperta<frmLink>();
@@ -216,6 +220,34 @@ void TestCollegamento::chiusuraDuranteIlGioco()
     QCOMPARE(a->app->stato().Stato, qint16(StatoInattivo));
     QCOMPARE(a->app->winsock().State(0), Winsock::StatoInAscolto);
     QVERIFY(etichetta(a->app->finestra(), "zelto")->isVisible());
+}
+
+void TestCollegamento::incustoditaRiprende()
+{
+    // Answering by itself, a copy nobody watches takes the next call while the notice is up.
+    std::unique_ptr<Copia> a, b;
+    prepara(a, b, QStringLiteral("1"));
+    QTRY_COMPARE_WITH_TIMEOUT(b->app->stato().Stato, qint16(StatoGioco), Attesa);
+    colonna(b->app->finestra(), 0)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(a->app->stato().Mosse, qint16(1), Attesa);
+    b->app->collegamento().termina();
+    QTRY_VERIFY_WITH_TIMEOUT(a->app->finestra()->aperta<frmLink>(), Attesa);
+    QCOMPARE(a->app->stato().Stato, qint16(StatoInattivo));
+    QCOMPARE(a->app->winsock().State(0), Winsock::StatoInAscolto);
+    QVERIFY(a->app->stato().TavolaAttiva); // the last game stays on screen under the notice
+
+    PeerGrezzo nuovo(portaDi(*a));
+    QVERIFY(nuovo.connesso());
+    nuovo.s.write(Protocollo::saluto(QStringLiteral("Cleo")));
+    QTRY_COMPARE_WITH_TIMEOUT(a->app->stato().Stato, qint16(StatoGioco), Attesa);
+    QVERIFY(!a->app->finestra()->aperta<frmLink>());
+    QVERIFY(a->app->stato().TavolaAttiva);
+    QCOMPARE(a->app->stato().Mosse, qint16(0));
+    QVERIFY(!a->app->partita().tavola().occupata(45));
+    QCOMPARE(etichetta(a->app->finestra(), "lblPlayer1")->text(), QStringLiteral("Cleo"));
+    QCOMPARE(a->app->winsock().State(0), Winsock::StatoChiuso);
+    QTRY_VERIFY_WITH_TIMEOUT(nuovo.s.bytesAvailable() > 0 || nuovo.s.waitForReadyRead(100), Attesa);
+    QCOMPARE(nuovo.s.readAll(), Protocollo::accetta(QStringLiteral("Anna")));
 }
 
 void TestCollegamento::concludiRiarmaAscolto()
@@ -248,25 +280,46 @@ void TestCollegamento::chiusuraDaInattivo()
     QVERIFY(!a.app->finestra()->aperta<frmLink>());
 }
 
-void TestCollegamento::ascoltoFallitoAvvisaUnaVolta()
+void TestCollegamento::ascoltoFallitoAvvisaERiprova()
 {
-    Copia a;
-    a.app->Main();
+    auto a = std::make_unique<Copia>();
+    a->app->Main();
+    const quint16 porta = portaDi(*a);
     Copia occupata;
     Applicazione::Opzioni o = occupata.app->opzioni();
-    o.portaAscolto = portaDi(a);
+    o.portaAscolto = porta;
     occupata.app = std::make_unique<Applicazione>(o);
-    QSignalSpy avvisi(&occupata.app->collegamento(), &Collegamento::ascoltoFallito);
+    Collegamento &c = occupata.app->collegamento();
+    QSignalSpy avvisi(&c, &Collegamento::ascoltoFallito);
+    QSignalSpy ascolto(&c, &Collegamento::ascoltoCambiato);
     occupata.app->Main();
     QCOMPARE(avvisi.count(), 1);
-    QVERIFY(!avvisi.at(0).at(0).toString().isEmpty());
-    QCOMPARE(avvisi.at(0).at(1).toBool(), false);
-    QTRY_VERIFY_WITH_TIMEOUT(occupata.app->finestra()->findChild<QMessageBox *>(QStringLiteral("avvisoAscolto")),
-                             Attesa);
-    // The setting is kept, and a second failure says nothing more.
+    QCOMPARE(avvisi.at(0).at(0).value<Collegamento::MotivoAscolto>(), Collegamento::MotivoAscolto::PortaOccupata);
+    QCOMPARE(avvisi.at(0).at(1).value<quint16>(), porta);
+    QMessageBox *avviso = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (avviso = occupata.app->finestra()->findChild<QMessageBox *>(QStringLiteral("avvisoAscolto"))), Attesa);
+    // In the interface's own words, with the port: nothing of the system's English.
+    QCOMPARE(avviso->text(),
+             QString::fromUtf8("Non posso attendere chiamate sulla porta %1.\n\nLa porta è già usata da un altro "
+                               "programma.\n\nFinché \"Attendi chiamate\" è attivo, riprovo da solo ogni 10 secondi.")
+                 .arg(porta));
+    // The setting is kept; a user's action that fails again says so again, in one notice.
     QCOMPARE(occupata.app->stato().Ascolta, QStringLiteral("1"));
-    occupata.app->collegamento().riarmaSeChiuso();
-    QCOMPARE(avvisi.count(), 1);
+    c.riarmaSeChiuso();
+    QCOMPARE(avvisi.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        occupata.app->finestra()->findChildren<QMessageBox *>(QStringLiteral("avvisoAscolto")).size(), 1, Attesa);
+    // The retries in the background say nothing, and take the port once it is free.
+    c.riprovaAscolto();
+    QCOMPARE(avvisi.count(), 2);
+    QCOMPARE(occupata.app->winsock().State(0), Winsock::StatoChiuso);
+    a.reset();
+    c.riprovaAscolto();
+    QCOMPARE(occupata.app->winsock().State(0), Winsock::StatoInAscolto);
+    QCOMPARE(ascolto.count(), 1);
+    QCOMPARE(ascolto.at(0).at(0).toBool(), true);
+    QCOMPARE(avvisi.count(), 2);
 }
 
 QTEST_MAIN(TestCollegamento)

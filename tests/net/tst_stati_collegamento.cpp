@@ -203,7 +203,18 @@ const std::vector<Riga> &righe()
              QVERIFY(b.attendi([&b] { return b.segnali["collegamentoChiuso"] == 1; }));
              // The state stays "playing" while the notice is open.
              QCOMPARE(b.stato.Stato, qint16(StatoGioco));
+             QVERIFY(!b.inAscolto());
              b.c->notiziaChiusa();
+         },
+         "0", [](Banco &) { return true; }, StatoInattivo, Falso, Vero, {}, {{"collegamentoChiuso", 1}}},
+        {"playing (caller) answering by itself, the peer hangs up: idle and listening at once, under the notice",
+         [](Banco &b) { b.inGioco(true); },
+         [](Banco &b) {
+             b.pari->disconnectFromHost();
+             QVERIFY(b.attendi([&b] { return b.segnali["collegamentoChiuso"] == 1; }));
+             QCOMPARE(b.stato.Stato, qint16(StatoInattivo));
+             QVERIFY(b.inAscolto());
+             b.c->notiziaChiusa(); // dismissed later: nothing more happens
          },
          "1", [](Banco &) { return true; }, StatoInattivo, Falso, Vero, {}, {{"collegamentoChiuso", 1}}},
         {"playing (callee), the user ends the game: idle, listening again", [](Banco &b) { b.inGioco(false); },

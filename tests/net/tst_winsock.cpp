@@ -304,7 +304,7 @@ void TestWinsock::richiestePendentiLimitate()
     Winsock chiamato(0);
     QVERIFY(chiamato.Listen(0));
     QSignalSpy richieste(&chiamato, &Winsock::ConnectionRequest);
-    constexpr int Quanti = 12;
+    constexpr int Quanti = Winsock::MaxRichiestePendenti + 8;
     std::vector<std::unique_ptr<QTcpSocket>> peer;
     int chiusi = 0;
     for (int i = 0; i < Quanti; ++i) {

@@ -30,7 +30,7 @@ PERMESSE = {
 # Files a room may not include even from a room it may reach.
 VIETATI = {
     # The windows speak to the network only through net/Collegamento.h.
-    "ui": {"net/Winsock.h", "net/Protocollo.h", "net/Ricevitore.h"},
+    "ui": {"net/Winsock.h", "net/Protocollo.h", "net/Ricevitore.h", "net/SalaAttesa.h"},
 }
 
 SORGENTI = (".h", ".hpp", ".cpp", ".cc", ".inl")
