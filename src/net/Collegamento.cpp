@@ -22,6 +22,9 @@ Collegamento::Collegamento(StatoCondiviso &stato, Winsock &winsock, quint16 port
     connect(&m_winsock, &Winsock::ConnectEvent, this, &Collegamento::connesso);
     connect(&m_winsock, &Winsock::DataArrival, this, &Collegamento::arrivo);
     connect(&m_winsock, &Winsock::CloseEvent, this, &Collegamento::chiuso);
+    m_attesaSaluto.setObjectName(QStringLiteral("attesaSaluto"));
+    m_limiteSquillo.setObjectName(QStringLiteral("limiteSquillo"));
+    m_riprovaAscolto.setObjectName(QStringLiteral("riprovaAscolto"));
     m_attesaSaluto.setSingleShot(true);
     connect(&m_attesaSaluto, &QTimer::timeout, this, &Collegamento::scadenzaSaluto);
     m_limiteSquillo.setSingleShot(true);

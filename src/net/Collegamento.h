@@ -157,9 +157,10 @@ private:
     enum class Handshake { AttesaSaluto, Salutato, Ritirato, Risposto };
     Handshake m_handshake = Handshake::AttesaSaluto;
     SalaAttesa m_sala;
-    QTimer m_attesaSaluto; // the room's longest waiting seat, or a caller that withdrew
-    QTimer m_limiteSquillo;
-    QTimer m_riprovaAscolto;
+    // Children, so that a test can find them by name and see them armed.
+    QTimer m_attesaSaluto{this}; // the room's longest waiting seat, or a caller that withdrew
+    QTimer m_limiteSquillo{this};
+    QTimer m_riprovaAscolto{this};
     bool m_vuoleAscolto = false; // element 0 should listen (armed and not closed since)
     bool m_inAscolto = false;
     bool m_notiziaInAttesa = false; // the link-closed notice holds the link until dismissed

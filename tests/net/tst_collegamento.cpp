@@ -3,11 +3,15 @@
 #include "net/Protocollo.h"
 #include "net/Winsock.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 // The link on its own, over loopback, against callers and callees written by hand: what a
 // stranger who reaches the port can and cannot do to it.
@@ -34,7 +38,12 @@ struct Link {
 };
 
 struct Chiamante {
-    explicit Chiamante(quint16 porta) { s.connectToHost(QStringLiteral("127.0.0.1"), porta); }
+    // da: the loopback address it calls from (127.0.0.da).
+    explicit Chiamante(quint16 porta, int da = 1)
+    {
+        s.bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(da)), 0);
+        s.connectToHost(QStringLiteral("127.0.0.1"), porta);
+    }
     bool connesso() { return s.state() == QAbstractSocket::ConnectedState || s.waitForConnected(Attesa); }
     // The callee's answer, without its CR LF; a null array if none came.
     QByteArray risposta()
@@ -52,6 +61,13 @@ struct Chiamante {
     {
         return QTest::qWaitFor([this] { return s.state() == QAbstractSocket::UnconnectedState; }, Attesa);
     }
+    // Still connected once every event the link had to handle has been handled.
+    bool aperto()
+    {
+        QTest::qWait(20);
+        QCoreApplication::processEvents();
+        return s.state() == QAbstractSocket::ConnectedState;
+    }
     QTcpSocket s;
     QByteArray buf;
 };
@@ -68,6 +84,11 @@ private slots:
     void chiamataUscenteDopoLUltimoNumero();
     void chiamanteMutoNonTieneLaLinea();
     void ritiratoCheResta();
+    void assedi_data();
+    void assedi();
+    void ognunoColSuoTempo();
+    void chiAspettaDiPiuFaPosto();
+    void squilloSenzaRisposta();
 };
 
 void TestCollegamentoRete::salutiARaffica()
@@ -165,7 +186,8 @@ void TestCollegamentoRete::chiamataUscenteDopoLUltimoNumero()
 
 void TestCollegamentoRete::chiamanteMutoNonTieneLaLinea()
 {
-    // A caller that never greets is dropped; the caller that came meanwhile waited its turn.
+    // A caller that never greets keeps nobody waiting: the real one is answered at once, and
+    // the silent one has lost the line.
     Link l(QStringLiteral("1"));
     Chiamante muto(l.porta());
     QVERIFY(muto.connesso());
@@ -173,13 +195,148 @@ void TestCollegamentoRete::chiamanteMutoNonTieneLaLinea()
     Chiamante vero(l.porta());
     QVERIFY(vero.connesso());
     vero.s.write(Protocollo::saluto(QStringLiteral("Bea")));
-    QTest::qWait(50);
-    QVERIFY(vero.buf.isEmpty() && vero.s.state() == QAbstractSocket::ConnectedState);
-    l.collegamento->scadenzaSaluto();
+    QCOMPARE(vero.risposta(), QByteArray("Anna"));
     QVERIFY(muto.chiuso());
+    QCOMPARE(l.stato.Stato, qint16(StatoGioco));
+    QCOMPARE(l.stato.NomeAvv, QStringLiteral("Bea"));
+}
+
+void TestCollegamentoRete::assedi_data()
+{
+    QTest::addColumn<int>("quanti");
+    QTest::addColumn<int>("indirizzi"); // the strangers call from 127.0.0.2 on
+    QTest::addColumn<QByteArray>("goccia");
+    QTest::newRow("ten silent, one address") << 10 << 1 << QByteArray();
+    QTest::newRow("a full room of silent ones") << SalaAttesa::Posti << 20 << QByteArray();
+    QTest::newRow("twice the room, from 50 addresses") << 2 * SalaAttesa::Posti << 50 << QByteArray();
+    QTest::newRow("a hundred from one address") << 100 << 1 << QByteArray();
+    QTest::newRow("50 trickling half a greeting") << 50 << 50 << QByteArray("z4\x0bLen");
+    QTest::newRow("50 trickling no greeting") << 50 << 50 << QByteArray("G");
+    QTest::newRow("20 with in-game bytes") << 20 << 20 << QByteArray("\0bal 5\r\n");
+}
+
+void TestCollegamentoRete::assedi()
+{
+    // However many strangers hold connections open, a real caller is answered as soon as it
+    // greets, and they all lose the line to it.
+    QFETCH(int, quanti);
+    QFETCH(int, indirizzi);
+    QFETCH(QByteArray, goccia);
+    Link l(QStringLiteral("1"));
+    std::vector<std::unique_ptr<Chiamante>> estranei;
+    for (int i = 0; i < quanti; ++i) {
+        estranei.push_back(std::make_unique<Chiamante>(l.porta(), 2 + i % indirizzi));
+        // One at a time, the link taking each in: a burst would overflow the system's queue.
+        QVERIFY(QTest::qWaitFor([&] { return estranei.back()->s.state() == QAbstractSocket::ConnectedState; }, Attesa));
+        estranei.back()->s.write(goccia);
+    }
+    const int seduti = std::min({quanti, int(SalaAttesa::Posti), indirizzi * SalaAttesa::PostiPerIndirizzo});
+    QTRY_COMPARE_WITH_TIMEOUT(l.winsock.elementi(), seduti, Attesa);
+    QCOMPARE(l.stato.Stato, qint16(StatoHandshake));
+    Chiamante vero(l.porta());
+    QVERIFY(vero.connesso());
+    vero.s.write(Protocollo::saluto(QStringLiteral("Bea")));
     QCOMPARE(vero.risposta(), QByteArray("Anna"));
     QCOMPARE(l.stato.Stato, qint16(StatoGioco));
     QCOMPARE(l.stato.NomeAvv, QStringLiteral("Bea"));
+    for (auto &e : estranei)
+        QVERIFY(e->chiuso());
+    QCOMPARE(l.winsock.elementi(), 1);
+}
+
+void TestCollegamentoRete::ognunoColSuoTempo()
+{
+    // Each connection that has not greeted has its own time from its own arrival: when the
+    // first one's is up, the later one stays, and greets in time.
+    Link l(QStringLiteral("1"));
+    auto *attesa = l.collegamento->findChild<QTimer *>(QStringLiteral("attesaSaluto"));
+    QVERIFY(attesa);
+    Chiamante primo(l.porta(), 2);
+    QVERIFY(primo.connesso());
+    QTRY_VERIFY_WITH_TIMEOUT(attesa->isActive(), Attesa);
+    QVERIFY(attesa->interval() <= Collegamento::AttesaSalutoMs);
+    Chiamante secondo(l.porta(), 3);
+    QVERIFY(secondo.connesso());
+    QTRY_COMPARE_WITH_TIMEOUT(l.winsock.elementi(), 2, Attesa);
+    l.collegamento->scadenzaSaluto();
+    QVERIFY(primo.chiuso());
+    QVERIFY(secondo.aperto());
+    QVERIFY(attesa->isActive()); // now for the second one
+    QCOMPARE(l.stato.Stato, qint16(StatoHandshake));
+    secondo.s.write(Protocollo::saluto(QStringLiteral("Bea")));
+    QCOMPARE(secondo.risposta(), QByteArray("Anna"));
+    QVERIFY(!attesa->isActive());
+
+    // The last one's time up leaves the link idle.
+    Link m(QStringLiteral("1"));
+    Chiamante solo(m.porta(), 2);
+    QVERIFY(solo.connesso());
+    QTRY_COMPARE_WITH_TIMEOUT(m.stato.Stato, qint16(StatoHandshake), Attesa);
+    m.collegamento->scadenzaSaluto();
+    QVERIFY(solo.chiuso());
+    QCOMPARE(m.stato.Stato, qint16(StatoInattivo));
+    QCOMPARE(m.winsock.State(0), Winsock::StatoInAscolto);
+}
+
+void TestCollegamentoRete::chiAspettaDiPiuFaPosto()
+{
+    // The room full, the one that has waited longest makes room; an address that holds its share
+    // makes room from its own.
+    Link l(QStringLiteral("1"));
+    std::vector<std::unique_ptr<Chiamante>> seduti;
+    for (int i = 0; i < SalaAttesa::Posti; ++i) {
+        seduti.push_back(std::make_unique<Chiamante>(l.porta(), 2 + i / SalaAttesa::PostiPerIndirizzo));
+        QVERIFY(seduti.back()->connesso());
+        QTRY_COMPARE_WITH_TIMEOUT(l.winsock.elementi(), i + 1, Attesa);
+    }
+    Chiamante altro(l.porta(), 100);
+    QVERIFY(altro.connesso());
+    QVERIFY(seduti[0]->chiuso());
+    for (size_t i = 1; i < seduti.size(); ++i)
+        QVERIFY2(seduti[i]->aperto(), qPrintable(QString::number(i)));
+
+    // 127.0.0.3 holds its share (seats 8 to 15): its own oldest goes, not the room's.
+    Chiamante stesso(l.porta(), 3);
+    QVERIFY(stesso.connesso());
+    const size_t primoDel3 = SalaAttesa::PostiPerIndirizzo;
+    QVERIFY(seduti[primoDel3]->chiuso());
+    QVERIFY(seduti[1]->aperto() && seduti[primoDel3 + 1]->aperto() && altro.aperto());
+    QCOMPARE(l.winsock.elementi(), SalaAttesa::Posti);
+}
+
+void TestCollegamentoRete::squilloSenzaRisposta()
+{
+    // A ring nobody answers ends by itself: the dialog closes as on a withdrawal, the caller is
+    // let go and the next one rings.
+    Link l(QStringLiteral("0"));
+    QSignalSpy squilli(l.collegamento.get(), &Collegamento::chiamataInArrivo);
+    QSignalSpy ritiri(l.collegamento.get(), &Collegamento::chiamataRitirata);
+    auto *limite = l.collegamento->findChild<QTimer *>(QStringLiteral("limiteSquillo"));
+    QVERIFY(limite);
+    Chiamante c(l.porta());
+    QVERIFY(c.connesso());
+    c.s.write(Protocollo::saluto(QStringLiteral("Bea")));
+    QTRY_COMPARE_WITH_TIMEOUT(squilli.count(), 1, Attesa);
+    QVERIFY(limite->isActive());
+    QCOMPARE(limite->interval(), Collegamento::LimiteSquilloMs);
+    ritiri.clear();
+    l.collegamento->scadenzaSquillo();
+    QCOMPARE(ritiri.count(), 1);
+    QVERIFY(c.chiuso());
+    QVERIFY(c.buf.isEmpty());
+    QCOMPARE(l.stato.Stato, qint16(StatoInattivo));
+    QCOMPARE(l.winsock.State(0), Winsock::StatoInAscolto);
+
+    Chiamante dopo(l.porta());
+    QVERIFY(dopo.connesso());
+    dopo.s.write(Protocollo::saluto(QStringLiteral("Cleo")));
+    QTRY_COMPARE_WITH_TIMEOUT(squilli.count(), 2, Attesa);
+    // Answered, the limit no longer applies.
+    QVERIFY(l.collegamento->accetta());
+    QVERIFY(!limite->isActive());
+    l.collegamento->scadenzaSquillo();
+    QCOMPARE(l.stato.Stato, qint16(StatoGioco));
+    QCOMPARE(dopo.risposta(), QByteArray("Anna"));
 }
 
 void TestCollegamentoRete::ritiratoCheResta()
