@@ -154,8 +154,9 @@ class Peer:
     # -- Opening a link --
 
     @classmethod
-    def connetti(cls, host="127.0.0.1", porta=PORTA, attesa=10.0):
-        s = socket.create_connection((host, porta), timeout=attesa)
+    def connetti(cls, host="127.0.0.1", porta=PORTA, attesa=10.0, da=None):
+        """da: the local address to call from (any loopback address will do on Linux)."""
+        s = socket.create_connection((host, porta), timeout=attesa, source_address=(da, 0) if da else None)
         return cls(s, attesa)
 
     @classmethod

@@ -295,29 +295,64 @@ def caso_terza_connessione_in_gioco(c):
 
 
 def caso_terza_connessione_nel_saluto(c):
-    """A second caller waits while the first has not greeted; once the first plays, it is
-    turned away."""
+    """Two connections before any greeting: the first to greet is the call, the other loses the
+    line, and a later greeting from it changes nothing."""
     primo = Peer.connetti(attesa=ATTESA)
-    terzo = Peer.connetti(attesa=ATTESA)
-    terzo.invia(saluto("Intruso"))
-    assert not terzo.chiuso_dal_programma(1), "the second caller was turned away at once"
-    primo.invia(saluto(NICK))
-    assert primo.riga() == c.prog.nick.encode()
-    assert terzo.chiuso_dal_programma(ATTESA), "the second caller was let in"
-    c.tutto(primo)
+    secondo = Peer.connetti(attesa=ATTESA)
+    secondo.invia(saluto(NICK))
+    assert secondo.riga() == c.prog.nick.encode()
+    assert primo.chiuso_dal_programma(ATTESA), "the one that did not greet kept the line"
+    c.tutto(secondo)
 
 
 def caso_chiamante_muto(c):
     """A connection that never greets does not keep a real caller out: the real one, a second
-    later, is answered once the silent one is dropped."""
+    later, is answered at once, and the silent one loses the line."""
     muto = Peer.connetti(attesa=ATTESA)
     time.sleep(1)
     inizio = time.monotonic()
     p, risposta = Peer.chiama(NICK, attesa=ATTESA)
     assert risposta == c.prog.nick, "answered by %r" % risposta
-    print("     a real call behind a silent one answered after %.1f s" % (time.monotonic() - inizio))
+    print("     a real call beside a silent one answered after %.2f s" % (time.monotonic() - inizio))
     assert muto.chiuso_dal_programma(ATTESA), "the silent caller was not dropped"
     c.tutto(p)
+
+
+def assedio(c, quanti, indirizzi, goccia=b""):
+    """quanti strangers from indirizzi loopback addresses connect and send goccia (a trickle,
+    never a whole greeting); then a real caller must be answered, and the strangers closed."""
+    estranei = []
+    for i in range(quanti):
+        e = Peer.connetti(attesa=ATTESA, da="127.0.0.%d" % (2 + i % indirizzi))
+        if goccia:
+            e.invia(goccia)
+        estranei.append(e)
+    p, risposta = Peer.chiama(NICK, attesa=ATTESA)
+    assert risposta == c.prog.nick, "answered by %r" % risposta
+    for e in estranei:
+        if goccia:
+            try:
+                e.invia(goccia)
+            except OSError:
+                pass
+        assert e.chiuso_dal_programma(ATTESA), "a stranger kept its connection"
+    c.tutto(p)
+
+
+def caso_assedio_muti_da_50_indirizzi(c):
+    assedio(c, 100, 50)
+
+
+def caso_assedio_muti_da_un_indirizzo(c):
+    assedio(c, 200, 1)
+
+
+def caso_assedio_gocce(c):
+    assedio(c, 50, 50, b"z")
+
+
+def caso_assedio_mezzi_saluti(c):
+    assedio(c, 50, 50, saluto("Lento")[:6])
 
 
 def caso_saluti_a_raffica(c):
