@@ -6,11 +6,16 @@
 // reads, the rest is what the peer sends. Each input is played three times on fresh copies:
 // whole, cut into reads, and cut into reads with the user's own moves and continue presses
 // in between. The first two must act alike; every run must keep the game's invariants.
+//
+// A byte 0 of 128 or more plays the callee's waiting room instead: several connections that
+// have not greeted, from a few addresses, each read dealt a piece of the bytes, until one
+// greets.
 
 #include "core/StatoCondiviso.h"
 #include "game/Partita.h"
 #include "net/Collegamento.h"
 #include "net/Protocollo.h"
+#include "net/SalaAttesa.h"
 #include "net/Winsock.h"
 
 #include <QCoreApplication>
@@ -19,6 +24,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace {
@@ -221,6 +227,68 @@ QString gioca(Modo modo, const QByteArray &dati, int taglio, bool conMosse)
     return c.fine();
 }
 
+// The waiting room under many connections at once: seats never exceed the room or an
+// address's share, a connection leaves on anything but a greeting, and the first whole
+// greeting is the call.
+void sala(const QByteArray &dati, uint8_t seme)
+{
+    Winsock winsock(0);
+    SalaAttesa sala(winsock, 5000);
+    Tagli tagli(seme);
+    std::map<int, QString> indirizzi; // every connection seated, by element
+    const auto siede = [&](int indice) {
+        const QString da = QStringLiteral("127.0.0.%1").arg(tagli.prossimo() % 4);
+        indirizzi[indice] = da;
+        sala.entra(indice, da);
+    };
+    const auto verifica = [&] {
+        std::map<QString, int> perIndirizzo;
+        int seduti = 0;
+        for (const auto &[indice, da] : indirizzi)
+            if (sala.presente(indice)) {
+                ++seduti;
+                if (++perIndirizzo[da] > SalaAttesa::PostiPerIndirizzo)
+                    fallisci("an address holds more than its share", da);
+            }
+        if (seduti != sala.occupati() || seduti > SalaAttesa::Posti)
+            fallisci("seats", QString::number(seduti));
+    };
+    int prossimo = 1;
+    const int primi = 1 + static_cast<int>(tagli.prossimo() % 16);
+    while (prossimo <= primi)
+        siede(prossimo++);
+    qsizetype i = 0;
+    while (i < dati.size()) {
+        // Now and then one more connection comes.
+        if (tagli.prossimo() % 4 == 0 && prossimo < 200)
+            siede(prossimo++);
+        const int a = 1 + static_cast<int>(tagli.prossimo() % static_cast<uint32_t>(prossimo - 1));
+        const qsizetype n = std::min(tagli.prossimo(), dati.size() - i);
+        const QByteArray pezzo = dati.mid(i, n);
+        i += n;
+        if (!sala.presente(a))
+            continue;
+        const SalaAttesa::Lettura l = sala.leggi(a, pezzo);
+        if (l.esito == SalaAttesa::Esito::Uscito && sala.presente(a))
+            fallisci("a connection that did not greet is still seated");
+        if (l.esito == SalaAttesa::Esito::Saluta) {
+            if (!l.saluto.endsWith("\r\n")
+                || Protocollo::leggiChiamato(l.saluto).esito != Protocollo::EsitoChiamato::Saluto)
+                fallisci("a call without a whole greeting", QString::fromLatin1(l.saluto.toHex()));
+            sala.prendi(a);
+            if (sala.presente(a))
+                fallisci("the call is still seated");
+            sala.svuota();
+            if (!sala.vuota())
+                fallisci("the room is not empty after the call");
+            return;
+        }
+        verifica();
+    }
+    while (!sala.vuota())
+        sala.congedaScaduti();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -234,6 +302,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *byte, size_t n)
 {
     if (n < 2)
         return 0;
+    if (byte[0] >= 128) {
+        sala(QByteArray(reinterpret_cast<const char *>(byte + 2), static_cast<qsizetype>(n - 2)), byte[1]);
+        return 0;
+    }
     const auto modo = static_cast<Modo>(byte[0] % static_cast<int>(Modo::Numero));
     const QByteArray dati(reinterpret_cast<const char *>(byte + 2), static_cast<qsizetype>(n - 2));
 

@@ -10,6 +10,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from peer import (accetta, bal, cnt, inf, ina, par, rifiuta, ritiro, saluto, txt, win)  # noqa: E402
 
 CHIAMATO_AUTO, CHIAMATO_CHIEDE, CHIAMANTE, GIOCO_CHIAMATO, GIOCO_CHIAMANTE, INATTIVO = range(6)
+SALA = 128  # several connections that have not greeted, each dealt pieces of the bytes
 
 # Red (the caller) wins the first round in column 0 while gold plays column 1.
 ROUND_ROSSO = [45, 46, 36, 37, 27, 28]
@@ -32,6 +33,8 @@ SEMI = {
                            + bal(29) + bal(30) + win(21, [21, 29, 37, 45], 7)),
     "chat_utf8": (GIOCO_CHIAMATO, txt("Bea", "perché sì — città") + txt("Bea", "ok")),
     "inattivo": (INATTIVO, PARTITA),
+    "sala_gocce_poi_saluto": (SALA, b"z" * 40 + saluto("Len")[:5] + b"GET /\r\n" + saluto("Bea") + saluto("Cleo")),
+    "sala_niente_saluto": (SALA, b"\0bal 5\r\n" * 20 + ritiro() + b"x" * 300),
 }
 
 
