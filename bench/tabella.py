@@ -177,6 +177,20 @@ if f.exists():
             print(f"| {nome} | {c['invio_ms']:.0f} | {c['risposta_ms']:.1f} | {piu_lunga} |")
         print()
 
+# ---- Sieges ----
+f = ris / "assedio"
+if f.exists():
+    righe_assedio = [r.split("\t") for r in f.read_text().splitlines()[1:] if r.strip()]
+    print("### Real callers under a siege (a call every 3 s; automatic answer; the wait from the greeting "
+          "to the answer)\n")
+    print("| siege | calls | answered | median wait (ms) | longest wait (ms) | strangers | CPU per stranger (µs) |")
+    print("|---|---:|---:|---:|---:|---:|---:|")
+    for nome, chiamate, risposte, mediana, massimo, estranei, cpu in righe_assedio:
+        senza = float(mediana) < 0
+        print(f"| {nome} | {chiamate} | {risposte} | {'-' if senza else mediana} | {'-' if senza else massimo} "
+              f"| {estranei} | {cpu} |")
+    print()
+
 # ---- Engine ----
 f = ris / "motore.json"
 if f.exists():
