@@ -51,6 +51,7 @@ struct StatoCondiviso {
     bool suoneriaAttiva() const { return suoniAttivi() && Suoneria == QLatin1String("1"); }
     bool chatSeparata() const { return Chat == QLatin1String("1"); }
     bool ascolta() const { return Ascolta == QLatin1String("1"); }
+    // Files written by earlier versions rely on any value but 0 answering by itself.
     bool rispostaAutomatica() const { return AutRisp != QLatin1String("0"); }
-    bool annuncia() const { return Annuncia != QLatin1String("0"); }
+    bool annuncia() const { return Annuncia == QLatin1String("1"); }
 };

@@ -24,7 +24,7 @@ public:
     virtual bool collegata() const = 0;
     virtual QString nomeAnnunciato() const = 0;
     virtual int serviziSeguiti() const = 0;
-    virtual int serviziIgnorati() const = 0;
+    virtual int serviziSfrattati() const = 0;
     virtual int risolutoriAttivi() const = 0;
     virtual int oggettiCiclo() const = 0;
 };

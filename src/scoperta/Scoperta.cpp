@@ -75,6 +75,6 @@ QList<Giocatore> Scoperta::giocatori() const { return m_motore ? m_motore->gioca
 bool Scoperta::collegata() const { return m_motore && m_motore->collegata(); }
 QString Scoperta::nomeAnnunciato() const { return m_motore ? m_motore->nomeAnnunciato() : QString(); }
 int Scoperta::serviziSeguiti() const { return m_motore ? m_motore->serviziSeguiti() : 0; }
-int Scoperta::serviziIgnorati() const { return m_motore ? m_motore->serviziIgnorati() : 0; }
+int Scoperta::serviziSfrattati() const { return m_motore ? m_motore->serviziSfrattati() : 0; }
 int Scoperta::risolutoriAttivi() const { return m_motore ? m_motore->risolutoriAttivi() : 0; }
 int Scoperta::oggettiCiclo() const { return m_motore ? m_motore->oggettiCiclo() : 0; }

@@ -58,11 +58,11 @@ public:
     // The name the announcement is established under; empty while there is none.
     QString nomeAnnunciato() const;
 
-    // For tests: the module is open; services followed, seen but not followed (the table was
-    // full), resolvers running, Avahi watches and timeouts alive.
+    // For tests: the module is open; services followed, pushed out of the full table by newer
+    // ones, resolvers running, Avahi watches and timeouts alive.
     bool moduloCaricato() const { return m_motore != nullptr; }
     int serviziSeguiti() const;
-    int serviziIgnorati() const;
+    int serviziSfrattati() const;
     int risolutoriAttivi() const;
     int oggettiCiclo() const;
 

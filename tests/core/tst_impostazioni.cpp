@@ -43,6 +43,8 @@ void TestImpostazioni::predefinitiSenzaFile()
     QCOMPARE(s.Suoneria, QStringLiteral("1"));
     QCOMPARE(s.Suoni, QStringLiteral("1"));
     QCOMPARE(s.Linguaggio, qint16(0));
+    QCOMPARE(s.Annuncia, QStringLiteral("1"));
+    QVERIFY(s.annuncia());
 }
 
 void TestImpostazioni::predefinitiNonRiscritti()
@@ -81,6 +83,12 @@ void TestImpostazioni::letturaSecondoRegole_data()
                                        << "2" << true;
     QTest::newRow("AutRisp 0 asks") << "AutRisp"
                                     << "0" << false;
+    QTest::newRow("AutRisp false still answers") << "AutRisp"
+                                                 << "false" << true;
+    QTest::newRow("Annuncia 1 announces") << "Annuncia"
+                                          << "1" << true;
+    for (const char *spento : {"0", "false", "no", "off", "00", "", "true", "2", " 1"})
+        QTest::addRow("Annuncia '%s' is off", spento) << "Annuncia" << spento << false;
     QTest::newRow("Suoni 2 is off") << "Suoni"
                                     << "2" << false;
     QTest::newRow("Suoni 1 is on") << "Suoni"
@@ -104,6 +112,7 @@ void TestImpostazioni::letturaSecondoRegole()
     const bool letto = chiave == QLatin1String("AutRisp") ? s.rispostaAutomatica()
         : chiave == QLatin1String("Suoni")                ? s.suoniAttivi()
         : chiave == QLatin1String("Ascolta")              ? s.ascolta()
+        : chiave == QLatin1String("Annuncia")             ? s.annuncia()
                                                           : s.chatSeparata();
     QCOMPARE(letto, atteso);
 }

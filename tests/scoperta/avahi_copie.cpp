@@ -90,13 +90,27 @@ QStringList righe(ElencoGiocatori *e)
     return r;
 }
 
-void cambiaAnnuncia(Copia &c, bool on)
+// Through the settings dialog, whose box shows the setting as the copy reads it.
+void cambiaAnnuncia(Copia &c, bool prima, bool dopo)
 {
     azione(c.app->finestra(), "mnuVisualizzaImpostazioni")->trigger();
     auto *d = c.app->finestra()->aperta<frmImpostazioni>();
     QVERIFY(d);
-    d->findChild<QCheckBox *>(QStringLiteral("chkAnnuncia"))->setChecked(on);
+    auto *casella = d->findChild<QCheckBox *>(QStringLiteral("chkAnnuncia"));
+    QCOMPARE(casella->isChecked(), prima);
+    casella->setChecked(dopo);
     d->findChild<QPushButton *>(QStringLiteral("cmdOk"))->click();
+}
+
+// The copy announced as Zitto, or nothing announced at all.
+void annunciataSe(Copia &c, bool on)
+{
+    if (on) {
+        QTRY_VERIFY_WITH_TIMEOUT(annunciata(c, QStringLiteral("Zitto")), Attesa);
+    } else {
+        QCOMPARE(c.app->scoperta()->nomeAnnunciato(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(nomi().isEmpty(), Attesa);
+    }
 }
 
 } // namespace
@@ -109,7 +123,8 @@ private slots:
     void cleanup();
 
     void annuncioSegueLAscolto();
-    void annunciaSpento();
+    void annunciaDalFile_data();
+    void annunciaDalFile();
     void giocatoreSceltoDalDialogo();
     void demoneRiavviato();
 };
@@ -152,28 +167,37 @@ void ProvaCopie::annuncioSegueLAscolto()
     QTRY_VERIFY_WITH_TIMEOUT(nomi().isEmpty(), Attesa);
 }
 
-void ProvaCopie::annunciaSpento()
+void ProvaCopie::annunciaDalFile_data()
 {
-    auto a = inAttesa(QStringLiteral("Zitto"), {{QStringLiteral("Annuncia"), QStringLiteral("0")}});
-    Scoperta *s = a->app->scoperta();
+    QTest::addColumn<QString>("valore");
+    QTest::addColumn<bool>("acceso");
+    // Only 1 announces: whatever else a hand or another program left in the file is off.
+    for (const char *spento : {"0", "false", "no", "off", "00", ""})
+        QTest::addRow("Annuncia=%s", spento) << QString::fromLatin1(spento) << false;
+    QTest::newRow("Annuncia=1") << QStringLiteral("1") << true;
+}
+
+void ProvaCopie::annunciaDalFile()
+{
+    QFETCH(QString, valore);
+    QFETCH(bool, acceso);
+    auto a = inAttesa(QStringLiteral("Zitto"), {{QStringLiteral("Annuncia"), valore}});
     // Connected while it waits for calls: had it asked for the name, the daemon would hold it by
     // now, even while still probing, and refuse it to anyone else here.
-    QTRY_VERIFY_WITH_TIMEOUT(s->collegata(), Attesa);
+    QTRY_VERIFY_WITH_TIMEOUT(a->app->scoperta()->collegata(), Attesa);
     QCOMPARE(a->app->winsock().State(0), Winsock::StatoInAscolto);
     {
         auto prova = pubblica({"-s", "Zitto", "_zelto4._tcp", "4700"});
-        QTRY_VERIFY2_WITH_TIMEOUT(prova->uscita.contains("Established under name 'Zitto'"), prova->uscita.constData(),
-                                  Attesa);
+        const char *esito = acceso ? "Local name collision" : "Established under name 'Zitto'";
+        QTRY_VERIFY2_WITH_TIMEOUT(prova->uscita.contains(esito), prova->uscita.constData(), Attesa);
     }
-    QCOMPARE(s->nomeAnnunciato(), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(nomi().isEmpty(), Attesa);
+    annunciataSe(*a, acceso);
 
-    // The settings dialog switches it, while the copy waits.
-    cambiaAnnuncia(*a, true);
-    QTRY_VERIFY_WITH_TIMEOUT(annunciata(*a, QStringLiteral("Zitto")), Attesa);
-    cambiaAnnuncia(*a, false);
-    QCOMPARE(s->nomeAnnunciato(), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(nomi().isEmpty(), Attesa);
+    // The settings dialog shows that reading, and switches it while the copy waits.
+    cambiaAnnuncia(*a, acceso, !acceso);
+    annunciataSe(*a, !acceso);
+    cambiaAnnuncia(*a, !acceso, acceso);
+    annunciataSe(*a, acceso);
     QCOMPARE(a->app->winsock().State(0), Winsock::StatoInAscolto);
 }
 

@@ -317,11 +317,14 @@ void ProvaAvahi::busRiavviato()
 
 void ProvaAvahi::inondazione()
 {
-    constexpr int Servizi = 1000;
+    constexpr int Servizi = 1200;
     Scoperta s;
     s.cerca(true);
     s.avvia();
     QTRY_VERIFY_WITH_TIMEOUT(s.collegata(), Attesa);
+    // A player there before the crowd.
+    auto primo = pubblica({"-s", "Primo", "_zelto4._tcp", "4599"});
+    QTRY_VERIFY_WITH_TIMEOUT(elenca(s, QStringLiteral("Primo")), Attesa);
     const qint64 memoriaPrima = memoriaResidenteKiB();
 
     // A 0-ms timer ticks on every pass of the event loop: the longest gap is the longest freeze.
@@ -342,45 +345,61 @@ void ProvaAvahi::inondazione()
     orologio.start();
     battito.start();
 
-    // A neighbour announces them all within a second, straight on the wire.
+    // First a table's worth of services that never resolve, so that the resolvers are busy with
+    // them when the crowd comes and pushes them out.
+    Processo muti(QStringLiteral("python3"),
+                  {QStringLiteral(ZELTO4_VICINO), QString::number(Ricerca::MassimoGiocatori), QStringLiteral("Muto "),
+                   QStringLiteral("muti")});
+    QTRY_VERIFY_WITH_TIMEOUT(muti.uscita.contains("pronto") && s.risolutoriAttivi() == Ricerca::MassimoRisolutori,
+                             Attesa);
+    // Then a neighbour announces a crowd within a second, straight on the wire.
     Processo vicino(QStringLiteral("python3"),
                     {QStringLiteral(ZELTO4_VICINO), QString::number(Servizi), QStringLiteral("Folla ")});
-    // All sent, the table and the list full of resolved players, more passed over. Datagrams on a
-    // loaded loopback can be dropped, so not every one of the thousand need arrive.
     const auto stato = [&] {
-        return QStringLiteral("seen %1 + %2 ignored, %3 listed, %4 resolving; neighbour said: %5")
+        return QStringLiteral("%1 followed, %2 made room, %3 listed, %4 resolving; neighbour said: %5")
             .arg(s.serviziSeguiti())
-            .arg(s.serviziIgnorati())
+            .arg(s.serviziSfrattati())
             .arg(s.giocatori().size())
             .arg(s.risolutoriAttivi())
             .arg(QString::fromUtf8(vicino.uscita));
     };
-    QTRY_VERIFY2_WITH_TIMEOUT(vicino.uscita.contains("pronto") && s.serviziIgnorati() > 0
-                                  && s.giocatori().size() == Ricerca::MassimoGiocatori && s.risolutoriAttivi() == 0,
+    QTRY_VERIFY2_WITH_TIMEOUT(vicino.uscita.contains("pronto") && s.serviziSfrattati() > Ricerca::MassimoGiocatori,
+                              qPrintable(stato()), AttesaLunga);
+
+    // A real player coming into the crowd is found while the crowd stays.
+    auto vero = pubblica({"-s", "Vero", "_zelto4._tcp", "4600"});
+    QTRY_VERIFY2_WITH_TIMEOUT(elenca(s, QStringLiteral("Vero")), qPrintable(stato()), Attesa);
+    // The newest of the crowd fill the rest; the resolvers let go with the silent ones are freed.
+    // Datagrams on a loaded loopback can be dropped, so not every one of the crowd need arrive.
+    QTRY_VERIFY2_WITH_TIMEOUT(s.giocatori().size() == Ricerca::MassimoGiocatori && s.risolutoriAttivi() == 0,
                               qPrintable(stato()), AttesaLunga);
     const qint64 memoriaPiena = memoriaResidenteKiB();
-    // A real player coming while the table is full is passed over, and found once the crowd goes.
-    const int ignorati = s.serviziIgnorati();
-    auto vero = pubblica({"-s", "Vero", "_zelto4._tcp", "4600"});
-    QTRY_VERIFY_WITH_TIMEOUT(s.serviziIgnorati() > ignorati, Attesa);
-    QVERIFY(!elenca(s, QStringLiteral("Vero")));
+    for (const Giocatore &g : s.giocatori())
+        QVERIFY2(g.nomignolo == u"Vero" || g.nomignolo.startsWith(u"Folla "), qPrintable(g.nomignolo));
+    QCOMPARE(s.serviziSeguiti(), Ricerca::MassimoGiocatori);
     const qint64 bucoArrivo = buco;
-    const int visti = s.serviziSeguiti() + s.serviziIgnorati();
+    const int visti = s.serviziSeguiti() + s.serviziSfrattati();
     buco = 0;
+
+    // Once the crowd and the player have gone, browsing again finds the one pushed out first.
+    vero->ferma();
+    QTRY_VERIFY_WITH_TIMEOUT(!elenca(s, QStringLiteral("Vero")), Attesa);
     vicino.p->closeWriteChannel(); // goodbyes for all
-    QTRY_VERIFY2_WITH_TIMEOUT(vicino.finito() && elenca(s, QStringLiteral("Vero")) && s.giocatori().size() == 1,
+    muti.p->closeWriteChannel();
+    QTRY_VERIFY2_WITH_TIMEOUT(vicino.finito() && muti.finito() && s.serviziSeguiti() == 1
+                                  && elenca(s, QStringLiteral("Primo")) && s.risolutoriAttivi() == 0,
                               qPrintable(stato()), AttesaLunga);
     battito.stop();
     const qint64 durata = orologio.elapsed();
     QVERIFY(vicino.uscita.contains("addio"));
-    vero->ferma();
+    primo->ferma();
     // The daemon's cache drops the rest before the next case looks.
     QTRY_VERIFY_WITH_TIMEOUT(sfoglia(false).isEmpty(), AttesaLunga);
 
     QCOMPARE(massimoGiocatori, Ricerca::MassimoGiocatori);
     QCOMPARE(massimoSeguiti, Ricerca::MassimoGiocatori);
     QVERIFY(massimoRisolutori <= Ricerca::MassimoRisolutori);
-    qInfo("flood of %d services (%d told before the list filled and the next player came): longest gap "
+    qInfo("flood of %d services (%d told in all, the silent ones and the players with them): longest gap "
           "between event-loop passes %lld ms while they came, %lld ms while they went (%lld ms in all); "
           "resident memory %lld KiB before, %lld KiB with the list full (%+lld KiB)",
           Servizi, visti, bucoArrivo, buco, durata, memoriaPrima, memoriaPiena, memoriaPiena - memoriaPrima);

@@ -4,8 +4,10 @@ services from 127.0.0.2 (a host "vicino.local" that the daemon does not own) wit
 as raw mDNS responses to 224.0.0.251:5353, and repeats them in the next second as responders do
 (datagrams on a loaded loopback can be dropped too), prints "pronto N", and on SIGTERM or when
 its standard input closes says goodbye to all of them (TTL 0, twice, paced) and exits.
+With "muti" it sends the pointers alone: services that are there but never resolve (a resolver
+waits for them until it gives up).
 Run only inside mondo_privato.sh: it sends to loopback and nowhere else.
-Usage: vicino.py N PREFIX"""
+Usage: vicino.py N PREFIX [muti]"""
 import signal
 import socket
 import struct
@@ -38,16 +40,16 @@ def record(proprietario, tipo, classe, ttl, dati):
     return proprietario + struct.pack("!HHIH", tipo, classe, ttl, len(dati)) + dati
 
 
-def pacchetto(etichette, ttl):
+def pacchetto(etichette, ttl, muti):
     risposte = []
     for i, etichetta in etichette:
         ist = istanza(etichetta)
         risposte.append(record(nome(TIPO), 12, 1, ttl, ist))  # PTR, shared
-        if ttl:
+        if ttl and not muti:
             risposte.append(record(ist, 33, 0x8001, ttl, struct.pack("!HHH", 0, 0, 20000 + i) + nome(HOST)))
             txt = b"".join(bytes([len(s)]) + s for s in (b"versione=1", b"lingua=it"))
             risposte.append(record(ist, 16, 0x8001, ttl, txt))
-    if ttl:
+    if ttl and not muti:
         risposte.append(record(nome(HOST), 1, 0x8001, ttl, socket.inet_aton(INDIRIZZO)))
     return struct.pack("!HHHHHH", 0, 0x8400, 0, len(risposte), 0, 0) + b"".join(risposte)
 
@@ -63,6 +65,7 @@ def fermo(*_):
 def main():
     signal.signal(signal.SIGTERM, fermo)
     quanti, prefisso = int(sys.argv[1]), sys.argv[2]
+    muti = sys.argv[3:4] == ["muti"]
     s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEPORT, 1)
@@ -74,7 +77,7 @@ def main():
     pausa = 1.0 / max(1, len(gruppi))
     for _ in range(2):
         for g in gruppi:
-            s.sendto(pacchetto(g, TTL), (GRUPPO, PORTA))
+            s.sendto(pacchetto(g, TTL, muti), (GRUPPO, PORTA))
             time.sleep(pausa)
     print(f"pronto {quanti}", flush=True)
 
@@ -85,7 +88,7 @@ def main():
         pass
     for _ in range(2):
         for g in gruppi:
-            s.sendto(pacchetto(g, 0), (GRUPPO, PORTA))
+            s.sendto(pacchetto(g, 0, muti), (GRUPPO, PORTA))
             time.sleep(pausa)
     print("addio", flush=True)
 

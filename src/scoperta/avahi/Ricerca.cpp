@@ -146,7 +146,8 @@ void Ricerca::ferma()
     m_browser = nullptr;
     m_client = nullptr;
     m_coda.clear();
-    m_ignorati = 0;
+    m_recenti.clear();
+    m_sfrattati = 0;
     const bool cerano = std::any_of(m_servizi.cbegin(), m_servizi.cend(), [](const Servizio &s) { return s.risolto; });
     m_servizi.clear();
     if (cerano)
@@ -201,11 +202,17 @@ void Ricerca::nuovo(Istanza i, const char *nome, const char *dominio)
     auto it = m_servizi.find(k);
     if (it == m_servizi.end()) {
         if (m_servizi.size() >= MassimoGiocatori) {
-            ++m_ignorati;
-            return;
+            togli(m_servizi.find(m_recenti.back()));
+            ++m_sfrattati;
         }
-        it = m_servizi.insert(k, Servizio{nome, dominio ? dominio : "", {}, nullptr, false, {}});
-        m_coda.push_back(k);
+        m_recenti.push_front(k);
+        m_coda.push_front(k);
+        it = m_servizi.insert(
+            k, Servizio{nome, dominio ? dominio : "", {}, m_recenti.begin(), m_coda.begin(), nullptr, false, {}});
+    } else {
+        m_recenti.splice(m_recenti.begin(), m_recenti, it->recente);
+        if (it->inCoda)
+            m_coda.splice(m_coda.begin(), m_coda, *it->inCoda);
     }
     if (!it->istanze.contains(i) && it->istanze.size() < MassimeIstanze)
         it->istanze.append(i);
@@ -225,16 +232,22 @@ void Ricerca::rimosso(Istanza i, const char *nome, const char *dominio)
     it->istanze.removeAll(i);
     if (!it->istanze.isEmpty())
         return;
+    togli(it);
+    // The crowd that filled the table is gone: services that made room meanwhile are only told
+    // to a new browser, so browse again once calm.
+    if (m_servizi.isEmpty() && m_sfrattati > 0)
+        m_daRiavviare = true;
+}
+
+void Ricerca::togli(QHash<QByteArray, Servizio>::iterator it)
+{
     congeda(*it);
+    if (it->inCoda)
+        m_coda.erase(*it->inCoda);
+    m_recenti.erase(it->recente);
     if (it->risolto)
         avvisa();
     m_servizi.erase(it);
-    // The queue is never longer than the table, so this stays cheap.
-    m_coda.erase(std::remove(m_coda.begin(), m_coda.end(), k), m_coda.end());
-    // The crowd that filled the table is gone: services passed over meanwhile are only told to
-    // a new browser, so browse again once calm.
-    if (m_servizi.isEmpty() && m_ignorati > 0)
-        m_daRiavviare = true;
 }
 
 void Ricerca::quandoCalmo()
@@ -255,11 +268,11 @@ void Ricerca::risolvi()
     if (m_calma.isActive())
         return;
     while (m_client && m_risolutori < MassimoRisolutori && !m_coda.empty()) {
-        const QByteArray k = m_coda.front();
+        auto it = m_servizi.find(m_coda.front());
         m_coda.pop_front();
-        auto it = m_servizi.find(k);
-        if (it == m_servizi.end() || it->risolutore || it->risolto || it->istanze.isEmpty())
+        if (it == m_servizi.end()) // never: a key leaves the queue with its service
             continue;
+        it->inCoda.reset();
         // An IPv4 address where there is one: it needs no interface to be called.
         Istanza scelta = it->istanze.first();
         for (const Istanza &i : it->istanze)

@@ -8,21 +8,25 @@
 #include <QList>
 #include <QObject>
 #include <QTimer>
-#include <deque>
+#include <list>
+#include <optional>
 
 struct AvahiClient;
 struct AvahiServiceBrowser;
 struct AvahiServiceResolver;
 
 // Browsing for _zelto4._tcp and resolving what is found, against an untrusted network: at most
-// MassimoGiocatori services are followed (later ones are passed over; once the table is empty
-// again, browsing starts afresh so that they are told again), at most MassimoRisolutori resolve
-// at once, the rest wait in a queue no longer than the table. Each browse event costs a hash
-// look-up; cambiati() comes at most once per pass of the event loop.
+// MassimoGiocatori services are followed, and when the table is full the one seen least recently
+// (by a browse event, new or again) makes room for the newcomer, so that a crowd cannot keep a
+// later player out. One pushed out but still there is told again only to a new browser: once the
+// table is empty again, browsing starts afresh. At most MassimoRisolutori resolve at once, the
+// most recently seen first (the others are the next to make room); the rest wait in a queue
+// never longer than the table. Each browse event costs a hash look-up and a move within two
+// lists; cambiati() comes at most once per pass of the event loop.
 //
 // Making or freeing a resolver or a browser is a blocking call to the daemon, which a daemon busy
 // with a flood answers late; so they wait until no browse event has come for CalmaMs (a
-// resolver done meanwhile is only let go, and freed then).
+// resolver done meanwhile, or whose service went or made room, is only let go, and freed then).
 class Ricerca : public QObject {
     Q_OBJECT
 public:
@@ -47,8 +51,8 @@ public:
     int seguiti() const { return int(m_servizi.size()); }
     // Resolvers the daemon holds for us (running, or done and not yet freed).
     int risolutori() const { return m_risolutori; }
-    // Services seen while the table was full (each time it was seen), since browsing started.
-    int ignorati() const { return m_ignorati; }
+    // Services that made room for newer ones since browsing started.
+    int sfrattati() const { return m_sfrattati; }
 
     // Network text made fit to show: UTF-8 (bad bytes become U+FFFD), no control, format or
     // line-separator characters, blanks collapsed, at most massimo characters.
@@ -64,10 +68,13 @@ private:
         int protocollo;
         bool operator==(const Istanza &) const = default;
     };
+    using Posto = std::list<QByteArray>::iterator;
     struct Servizio {
         QByteArray nome; // as received: the resolver wants it back unchanged
         QByteArray dominio;
         QList<Istanza> istanze;
+        Posto recente;               // in m_recenti
+        std::optional<Posto> inCoda; // in m_coda, while it waits for a resolver
         AvahiServiceResolver *risolutore = nullptr;
         bool risolto = false;
         Giocatore giocatore;
@@ -75,6 +82,7 @@ private:
 
     void nuovo(Istanza i, const char *nome, const char *dominio);
     void rimosso(Istanza i, const char *nome, const char *dominio);
+    void togli(QHash<QByteArray, Servizio>::iterator it);
     void risolvi();
     void quandoCalmo();
     void congeda(Servizio &s);
@@ -85,9 +93,10 @@ private:
     AvahiClient *m_client = nullptr;
     AvahiServiceBrowser *m_browser = nullptr;
     QHash<QByteArray, Servizio> m_servizi;
-    std::deque<QByteArray> m_coda; // keys waiting for a resolver
+    std::list<QByteArray> m_recenti; // every key, the most recently seen first
+    std::list<QByteArray> m_coda;    // keys waiting for a resolver, the most recently seen first
     int m_risolutori = 0;
-    int m_ignorati = 0;
+    int m_sfrattati = 0;
     QList<AvahiServiceResolver *> m_congedati; // let go, freed once calm
     bool m_daRiavviare = false;
     QTimer m_avviso;

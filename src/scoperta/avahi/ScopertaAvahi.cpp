@@ -180,7 +180,7 @@ void ScopertaAvahi::cerca(bool attiva)
 
 QList<Giocatore> ScopertaAvahi::giocatori() const { return m_ricerca->giocatori(); }
 int ScopertaAvahi::serviziSeguiti() const { return m_ricerca->seguiti(); }
-int ScopertaAvahi::serviziIgnorati() const { return m_ricerca->ignorati(); }
+int ScopertaAvahi::serviziSfrattati() const { return m_ricerca->sfrattati(); }
 int ScopertaAvahi::risolutoriAttivi() const { return m_ricerca->risolutori(); }
 int ScopertaAvahi::oggettiCiclo() const { return m_ciclo ? m_ciclo->vivi() : 0; }
 

@@ -49,10 +49,10 @@ public:
     // The name the announcement is established under; empty while there is none.
     QString nomeAnnunciato() const override { return m_nomeAnnunciato; }
 
-    // For tests: services followed, seen but not followed (the table was full), resolvers
+    // For tests: services followed, pushed out of the full table by newer ones, resolvers
     // running, Avahi watches and timeouts alive.
     int serviziSeguiti() const override;
-    int serviziIgnorati() const override;
+    int serviziSfrattati() const override;
     int risolutoriAttivi() const override;
     int oggettiCiclo() const override;
 
