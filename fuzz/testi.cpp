@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -99,6 +100,15 @@ void impostazioni(const QByteArray &d)
     Impostazioni(s, file).carica();
     if (s.Linguaggio != 0 && s.Linguaggio != 1)
         fallisci("the language is 0 or 1", d);
+    using C = Impostazioni::Chiave;
+    const std::pair<C, const QString *> scheda[] = {{C::Nome, &s.Nome},
+                                                    {C::Nomignolo, &s.Nomignolo},
+                                                    {C::Eta, &s.Eta},
+                                                    {C::Email, &s.Email},
+                                                    {C::Descrizione, &s.Descrizione}};
+    for (const auto &[chiave, campo] : scheda)
+        if (campo->size() > Impostazioni::voce(chiave).lunghezza)
+            fallisci("a card text within its length", d);
 }
 
 } // namespace

@@ -2,19 +2,51 @@
 
 #include "core/StatoCondiviso.h"
 
+#include <QStringList>
+
 namespace {
 QString uno(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// QSettings reads a value with an unquoted comma (one written by hand: the store quotes its own)
+// as a list, and keeps no trace of how its pieces were set apart: the blanks and tabs on either
+// side of each comma are gone, as are those at either end of the value. The pieces are joined as
+// prose is written, ", " between two words and a bare "," beside an empty piece, so
+// "Mario, il grande", "a,,b" and "," come back as written and "Mario,il grande" comes back as
+// "Mario, il grande". Lost before this point too: quotes, the first of a doubled "@" at the
+// start, and all from a ";" on (a comment to QSettings); a piece that reads as another type
+// ("@Rect(...)") is empty.
+QString testoUnito(const QVariant &valore)
+{
+    QStringList pezzi;
+    if (valore.typeId() == QMetaType::QStringList)
+        pezzi = valore.toStringList();
+    else if (valore.typeId() == QMetaType::QVariantList)
+        for (const QVariant &v : valore.toList())
+            pezzi.append(v.toString());
+    else
+        return valore.toString();
+    QString t;
+    for (qsizetype i = 0; i < pezzi.size(); ++i) {
+        if (i > 0) {
+            t += QLatin1Char(',');
+            if (!pezzi[i - 1].isEmpty() && !pezzi[i].isEmpty())
+                t += QLatin1Char(' ');
+        }
+        t += pezzi[i];
+    }
+    return t;
+}
 } // namespace
 
 const std::array<Impostazioni::Voce, 12> &Impostazioni::voci()
 {
     using C = Chiave;
     static const std::array<Voce, 12> tabella{{
-        {C::Nome, InfoUtente, QStringLiteral("Nome"), QString()},
-        {C::Nomignolo, InfoUtente, QStringLiteral("Nomignolo"), QString()},
-        {C::Eta, InfoUtente, QStringLiteral("Eta"), QString()},
-        {C::Email, InfoUtente, QStringLiteral("Email"), QString()},
-        {C::Descrizione, InfoUtente, QStringLiteral("Descrizione"), QString()},
+        {C::Nome, InfoUtente, QStringLiteral("Nome"), QString(), 31},
+        {C::Nomignolo, InfoUtente, QStringLiteral("Nomignolo"), QString(), 11},
+        {C::Eta, InfoUtente, QStringLiteral("Eta"), QString(), 3},
+        {C::Email, InfoUtente, QStringLiteral("Email"), QString(), 31},
+        {C::Descrizione, InfoUtente, QStringLiteral("Descrizione"), QString(), 90},
         {C::Chat, Sezione, QStringLiteral("Chat"), QStringLiteral("1")},
         {C::Ascolta, Sezione, QStringLiteral("Ascolta"), QStringLiteral("1")},
         {C::AutRisp, Sezione, QStringLiteral("AutRisp"), QStringLiteral("0")},
@@ -44,15 +76,29 @@ Impostazioni::Impostazioni(StatoCondiviso &stato, const QString &file)
 QString Impostazioni::leggi(Chiave chiave) const
 {
     const Voce &v = voce(chiave);
-    return m_settings->value(v.sezione + QLatin1Char('/') + v.nome, v.predefinito).toString();
+    return taglia(chiave, testoUnito(m_settings->value(v.sezione + QLatin1Char('/') + v.nome, v.predefinito)));
+}
+
+QString Impostazioni::taglia(Chiave chiave, const QString &testo)
+{
+    const qsizetype limite = voce(chiave).lunghezza;
+    if (limite == 0 || testo.size() <= limite)
+        return testo;
+    // A character of two units, and a line end, go whole or not at all.
+    const QChar ultimo = testo.at(limite - 1);
+    const QChar dopo = testo.at(limite);
+    const bool spezza = (ultimo.isHighSurrogate() && dopo.isLowSurrogate())
+        || (ultimo == QLatin1Char('\r') && dopo == QLatin1Char('\n'));
+    return testo.left(spezza ? limite - 1 : limite);
 }
 
 bool Impostazioni::imposta(Chiave chiave, const QString &valore)
 {
-    assegna(chiave, valore);
+    const QString testo = taglia(chiave, valore);
+    assegna(chiave, testo);
     const Voce &v = voce(chiave);
     m_settings->setValue(v.sezione + QLatin1Char('/') + v.nome,
-                         chiave == Chiave::Linguaggio ? uno(m_stato.Linguaggio == 1) : valore);
+                         chiave == Chiave::Linguaggio ? uno(m_stato.Linguaggio == 1) : testo);
     m_settings->sync();
     if (m_settings->status() == QSettings::NoError)
         return true;

@@ -37,6 +37,9 @@ public:
         QString sezione;
         QString nome;        // as the store spells it
         QString predefinito; // read when the store has none; never written back
+        // The longest text the key takes, in UTF-16 units as the card dialog counts them (a
+        // line end is two); 0 for no limit. Longer stored texts are read cut to it.
+        int lunghezza = 0;
     };
     static const std::array<Voce, 12> &voci();
     static const Voce &voce(Chiave chiave);
@@ -60,7 +63,8 @@ public:
 
     // Each changes the shared state's copy and the store together. A value that cannot be
     // stored lasts until the program closes; the first such failure is reported, once,
-    // through the notice given here. False when the value was not stored.
+    // through the notice given here. False when the value was not stored. A text longer than
+    // its key's length is cut first, in the copy and the store alike.
     bool imposta(Chiave chiave, const QString &valore);
     bool setScheda(const Scheda &scheda);
     bool setChat(const QString &valore); // "1" separate window, "2" merged strip
@@ -72,12 +76,16 @@ public:
     bool setAnnuncia(bool on);
     void setAvvisoErrore(std::function<void(const QString &file)> avviso) { m_avviso = std::move(avviso); }
 
-    // What the store holds for a key, its default if nothing.
+    // What the store holds for a key, its default if nothing, as the program takes it: a value
+    // QSettings splits at its commas joined back, and cut to the key's length. Reading never
+    // writes the cleaned value back; only the setters write.
     QString leggi(Chiave chiave) const;
     QString percorsoFile() const { return m_settings->fileName(); }
 
 private:
     void assegna(Chiave chiave, const QString &valore); // the shared state's copy only
+    // The text cut to the key's length, never inside a surrogate pair or a CR LF.
+    static QString taglia(Chiave chiave, const QString &testo);
 
     StatoCondiviso &m_stato;
     std::unique_ptr<QSettings> m_settings;

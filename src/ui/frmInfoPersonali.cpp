@@ -16,7 +16,7 @@
 #include <QTextCursor>
 
 namespace {
-constexpr int LimiteDescrizione = 90;
+int lunghezza(Impostazioni::Chiave chiave) { return Impostazioni::voce(chiave).lunghezza; }
 
 // The free text is kept with CR LF line ends, as it travels and is stored; each line
 // end counts two characters against the limit.
@@ -28,11 +28,11 @@ QString conCrLf(const QString &testo)
 
 int lunghezzaCrLf(const QString &testo) { return int(testo.size() + testo.count(QLatin1Char('\n'))); }
 
-QLineEdit *casella(QWidget *padre, const char *nome, int limite, const QRect &r)
+QLineEdit *casella(QWidget *padre, const char *nome, Impostazioni::Chiave chiave, const QRect &r)
 {
     auto *t = new QLineEdit(padre);
     t->setObjectName(QString::fromLatin1(nome));
-    t->setMaxLength(limite);
+    t->setMaxLength(lunghezza(chiave));
     t->setGeometry(r);
     return t;
 }
@@ -51,20 +51,20 @@ frmInfoPersonali::frmInfoPersonali(StatoCondiviso &stato, Impostazioni &impostaz
 
     auto *lblNome =
         Aspetto::etichetta(this, "lblNome", TestoRisorsa(Testi::NomeReale, lingua), twRect(120, 630, 1380, 255));
-    m_txtNome = casella(this, "txtNome", 31, twRect(1560, 600, 3120, 300));
+    m_txtNome = casella(this, "txtNome", Impostazioni::Chiave::Nome, twRect(1560, 600, 3120, 300));
     auto *lblNickname =
         Aspetto::etichetta(this, "lblNickname", QStringLiteral("Nickname:"), twRect(120, 990, 1380, 255));
-    m_txtNomignolo = casella(this, "txtNomignolo", 11, twRect(1560, 960, 1500, 300));
+    m_txtNomignolo = casella(this, "txtNomignolo", Impostazioni::Chiave::Nomignolo, twRect(1560, 960, 1500, 300));
     auto *label3 =
         Aspetto::etichetta(this, "Label3", TestoRisorsa(Testi::Necessario, lingua), twRect(3120, 990, 1560, 255));
     QPalette verde = label3->palette();
     verde.setColor(QPalette::WindowText, QColor(0x00, 0xC0, 0x00));
     label3->setPalette(verde);
     auto *lblEta = Aspetto::etichetta(this, "lblEta", TestoRisorsa(Testi::Eta, lingua), twRect(120, 1350, 1380, 255));
-    m_txtEta = casella(this, "txtEta", 3, twRect(1560, 1320, 600, 300));
+    m_txtEta = casella(this, "txtEta", Impostazioni::Chiave::Eta, twRect(1560, 1320, 600, 300));
     auto *lblEmail = Aspetto::etichetta(this, "lblEmail", TestoRisorsa(Testi::PostaElettronica, lingua),
                                         twRect(120, 1710, 1380, 255));
-    m_txtEmail = casella(this, "txtEmail", 31, twRect(1560, 1680, 3120, 300));
+    m_txtEmail = casella(this, "txtEmail", Impostazioni::Chiave::Email, twRect(1560, 1680, 3120, 300));
     auto *lblDescrizione =
         Aspetto::etichetta(this, "lblDescrizione", TestoRisorsa(Testi::Altro, lingua), twRect(120, 2070, 1380, 255));
     // The column of field names keeps one face.
@@ -156,7 +156,7 @@ void frmInfoPersonali::avvisaNomignolo()
 void frmInfoPersonali::limitaDescrizione()
 {
     const QString testo = m_txtDescrizione->toPlainText();
-    int eccesso = lunghezzaCrLf(testo) - LimiteDescrizione;
+    int eccesso = lunghezzaCrLf(testo) - lunghezza(Impostazioni::Chiave::Descrizione);
     if (eccesso <= 0)
         return;
     // Drop what was just typed or pasted: the characters before the cursor first.

@@ -21,6 +21,9 @@ private slots:
     void letturaSecondoRegole_data();
     void letturaSecondoRegole();
     void formatoSuDisco();
+    void testoScrittoAMano_data();
+    void testoScrittoAMano();
+    void setterTaglia();
 
 private:
     QTemporaryDir m_dir;
@@ -127,6 +130,97 @@ void TestImpostazioni::formatoSuDisco()
     const QByteArray testo = f.readAll();
     QVERIFY2(testo.contains("[Info%20Utente]"), testo.constData());
     QVERIFY(testo.contains("Nome=Mario Rossi"));
+}
+
+void TestImpostazioni::testoScrittoAMano_data()
+{
+    // The value as a user types it after "Key=", in the file's own escapes.
+    QTest::addColumn<QString>("chiave");
+    QTest::addColumn<QByteArray>("riga");
+    QTest::addColumn<QString>("atteso");
+    const auto riga = [](const char *nome, const char *chiave, const QByteArray &valore, const QString &atteso) {
+        QTest::newRow(nome) << QString::fromLatin1(chiave) << valore << atteso;
+    };
+    const QString lungo(200, QLatin1Char('y'));
+    const QString emoji = QStringLiteral("\U0001F600");
+
+    // Commas: QSettings splits the value; it comes back whole.
+    riga("nickname with a comma", "Nomignolo", "Ugo, il re", QStringLiteral("Ugo, il re"));
+    riga("nickname, then cut", "Nomignolo", "Mario, il grande", QStringLiteral("Mario, il g"));
+    riga("nickname just a comma", "Nomignolo", ",", QStringLiteral(","));
+    riga("name with several commas", "Nome", "Rossi, Mario, detto Ugo", QStringLiteral("Rossi, Mario, detto Ugo"));
+    riga("blanks around a comma are not kept", "Nome", "Rossi ,  Mario", QStringLiteral("Rossi, Mario"));
+    riga("commas side by side", "Nome", "a,,b", QStringLiteral("a,,b"));
+    riga("age starting with a comma", "Eta", ",5", QStringLiteral(",5"));
+    riga("e-mail ending in a comma", "Email", "ugo@example.org,", QStringLiteral("ugo@example.org,"));
+    riga("description with several commas", "Descrizione", "pane, vino, e poi, basta\\r\\nciao, a tutti",
+         QStringLiteral("pane, vino, e poi, basta\r\nciao, a tutti"));
+    riga("a piece read as a type", "Nomignolo", "@Ugo, il re", QStringLiteral("@Ugo, il re"));
+    riga("quoted: one text", "Nome", "\"Rossi ,Mario\"", QStringLiteral("Rossi ,Mario"));
+    riga("a setting with a comma", "Chat", "2,2", QStringLiteral("2, 2"));
+
+    // Lengths: each card text is cut to what its box takes.
+    riga("name too long", "Nome", lungo.toLatin1(), lungo.left(31));
+    riga("nickname of 1 MB", "Nomignolo", QByteArray(1 << 20, 'x'), QString(11, QLatin1Char('x')));
+    riga("age too long", "Eta", "1234", QStringLiteral("123"));
+    riga("e-mail too long", "Email", lungo.toLatin1(), lungo.left(31));
+    riga("description too long", "Descrizione", lungo.toLatin1(), lungo.left(90));
+    riga("nickname at the limit", "Nomignolo", "abcdefghijk", QStringLiteral("abcdefghijk"));
+    riga("description at the limit", "Descrizione", lungo.left(90).toLatin1(), lungo.left(90));
+    riga("a pair across the cut goes whole", "Nomignolo", (QString(10, QLatin1Char('a')) + emoji).toUtf8(),
+         QString(10, QLatin1Char('a')));
+    riga("a pair ending at the limit stays", "Nomignolo", (QString(9, QLatin1Char('a')) + emoji + u'b').toUtf8(),
+         QString(9, QLatin1Char('a')) + emoji);
+    riga("a line end across the cut goes whole", "Descrizione", QByteArray(89, 'd') + "\\r\\nx",
+         QString(89, QLatin1Char('d')));
+    riga("settings are not cut", "Chat", lungo.toLatin1(), lungo);
+}
+
+void TestImpostazioni::testoScrittoAMano()
+{
+    QFETCH(QString, chiave);
+    QFETCH(QByteArray, riga);
+    QFETCH(QString, atteso);
+    const bool scheda = chiave != QLatin1String("Chat");
+    const QByteArray file = (scheda ? "[Info%20Utente]\n" : "[Impostazioni]\n") + chiave.toLatin1() + '=' + riga + '\n';
+    {
+        QFile f(m_file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+    }
+    StatoCondiviso s;
+    Impostazioni(s, m_file).carica();
+    const std::pair<const char *, const QString *> campi[] = {
+        {"Nome", &s.Nome},   {"Nomignolo", &s.Nomignolo},     {"Eta", &s.Eta},
+        {"Email", &s.Email}, {"Descrizione", &s.Descrizione}, {"Chat", &s.Chat}};
+    for (const auto &[nome, campo] : campi)
+        if (chiave == QLatin1String(nome))
+            QCOMPARE(*campo, atteso);
+    // Reading cleans the copy only; the file stays as the user left it.
+    QFile f(m_file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), file);
+}
+
+void TestImpostazioni::setterTaglia()
+{
+    StatoCondiviso s;
+    Impostazioni i(s, m_file);
+    i.setScheda({QString(40, QLatin1Char('n')), QStringLiteral("Mario il grande"), QStringLiteral("1234"),
+                 QString(40, QLatin1Char('e')), QString(100, QLatin1Char('d'))});
+    QCOMPARE(s.Nomignolo, QStringLiteral("Mario il gr"));
+    const std::pair<Impostazioni::Chiave, const QString *> campi[] = {
+        {Impostazioni::Chiave::Nome, &s.Nome},
+        {Impostazioni::Chiave::Nomignolo, &s.Nomignolo},
+        {Impostazioni::Chiave::Eta, &s.Eta},
+        {Impostazioni::Chiave::Email, &s.Email},
+        {Impostazioni::Chiave::Descrizione, &s.Descrizione}};
+    for (const auto &[chiave, campo] : campi) {
+        const Impostazioni::Voce &v = Impostazioni::voce(chiave);
+        QCOMPARE(campo->size(), v.lunghezza);
+        // The store holds what the copy holds.
+        QCOMPARE(leggiGrezzo(m_file, v.sezione, v.nome), *campo);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestImpostazioni)

@@ -6,6 +6,8 @@ Usage: impostazioni_guaste.py ZELTO4_BINARY [case ...]
 Cases run on a private X display (Xvfb), each with a fresh program:
 - a settings file with garbage around good lines: the good keys are read (nickname, automatic
   answer), the missing ones are the defaults (an empty card);
+- a card written by hand, with commas and a description of 1 MB: no first run, and the peer gets
+  the texts as written, cut to the lengths the card takes;
 - a settings file of garbage only: the first run starts, and what the user chooses replaces it
   and survives a kill right after;
 - a settings folder that cannot be written: the first run goes through and the game waits for
@@ -88,6 +90,23 @@ def caso_rumore_intorno(binario, s):
         p.invia(bal(45) + inf())
         _, carta = p.attendi(b"ina", ATTESA)
         assert carta == b"\x01\x01\x01", "a card from garbage: %r" % carta
+    finally:
+        prog.pulisci()
+
+
+def caso_scheda_scritta_a_mano(binario, s):
+    prog = programma(binario, s, "scheda-a-mano")
+    # Commas without quotes, which QSettings reads as lists, and a description of about 1 MB.
+    scrivi(prog.file_impostazioni, b"[Info%20Utente]\nNomignolo=Mario, il grande\nDescrizione="
+           + b"uno, due, " * 100000 + b"\n[Impostazioni]\nAutRisp=1\n")
+    prog.avvia()
+    try:
+        # No first run: the nickname was read, and the peer gets it as written, cut to its box.
+        prog.attendi_ascolto()
+        p = chiama("Mario, il g")
+        p.invia(inf())
+        _, carta = p.attendi(b"ina", ATTESA)
+        assert carta == b"\x01\x01\x01" + b"uno, due, " * 9, "the card sent: %r" % carta[:200]
     finally:
         prog.pulisci()
 
