@@ -5,8 +5,12 @@
 #include "game/Avversario.h"
 
 #include <QLocale>
+#include <QLoggingCategory>
 
 namespace {
+// The link's category: what the peer claims is checked here, against our board.
+Q_LOGGING_CATEGORY(lcCollegamento, "zelto4.collegamento")
+
 constexpr qint16 LineaVincente = Tavola::NessunaCella; // Lampeggia: blink the four Vincenti
 constexpr qint16 SecondiMassimi = 32767;
 constexpr int LarghezzaRound = 9;
@@ -102,7 +106,10 @@ void Partita::azzeraPerTavola(bool on)
     m_finito = false;
     m_continuaAvv = false;
     m_stato.Storico.clear();
+    // The caller opens a game.
+    m_turno = on ? (m_stato.Chiamante ? Turno::Nostro : Turno::Avversario) : Turno::Nessuno;
     if (on) {
+        m_pretesaRegistrata = false;
         m_punti1 = 0;
         m_punti2 = 0;
         m_stato.NumRound = 1;
@@ -162,6 +169,7 @@ void Partita::mossaPropria(int colonna)
     m_ultimaAbilitata = true;
 
     if (m_tavola.CercaQuattro(m_stato.Mosse, m_stato.Vincenti)) {
+        m_turno = Turno::Nessuno;
         m_ultimaAbilitata = false;
         emit inviaVittoria(cella, m_stato.Vincenti, m_stato.Secondi);
         if (m_stato.Chiamante)
@@ -174,6 +182,7 @@ void Partita::mossaPropria(int colonna)
         m_stato.Storico += rigaStorico(m_stato.NumRound, m_stato.Nomignolo, m_stato.Mosse, numero(m_stato.Secondi));
         fineRound();
     } else {
+        m_turno = Turno::Avversario;
         emit inviaMossa(cella);
     }
     if (m_stato.Mosse == 1)
@@ -188,9 +197,30 @@ bool Partita::cellaRicevibile(int cella) const
     return !m_finito && Tavola::cellaValida(cella) && m_tavola.CellaLibera(cella % Tavola::Colonne) == cella;
 }
 
+bool Partita::mossaAccettabile(int cella, const char *pretesa)
+{
+    const char *perche = m_finito      ? "after the end of the round"
+        : m_turno != Turno::Avversario ? "out of turn"
+        : !cellaRicevibile(cella)      ? "naming a cell that is not the lowest free one of its column"
+                                       : nullptr;
+    if (!perche)
+        return true;
+    pretesaIgnorata(QStringLiteral("%1 %2").arg(QLatin1String(pretesa), QLatin1String(perche)));
+    return false;
+}
+
+void Partita::pretesaIgnorata(const QString &pretesa)
+{
+    // Once a game: a peer that floods false claims must not flood the log.
+    if (m_pretesaRegistrata)
+        return;
+    m_pretesaRegistrata = true;
+    qCWarning(lcCollegamento).noquote() << "Ignored a false claim from the peer, the first of this game:" << pretesa;
+}
+
 void Partita::riceviMossa(int cella)
 {
-    if (!cellaRicevibile(cella))
+    if (!mossaAccettabile(cella, "a move"))
         return;
     if (m_stato.Mosse == 0)
         m_tempo.start();
@@ -200,17 +230,20 @@ void Partita::riceviMossa(int cella)
         emit suona(Risorse::SuonoPezzo);
     m_ultimap = static_cast<qint16>(cella);
     m_ultimaAbilitata = true;
+    m_turno = Turno::Nostro;
     AbilitaColonne(true);
     annunciaVista();
 }
 
 void Partita::riceviVittoria(int cella, const std::array<int, 4> &linea, const QString &secondiTesto)
 {
-    if (!cellaRicevibile(cella))
+    if (!mossaAccettabile(cella, "a win"))
         return;
-    for (int c : linea)
-        if (!Tavola::cellaValida(c))
-            return;
+    // The honest sender names the line its own search found through this very piece.
+    if (!m_tavola.lineaVincente(cella, linea, false)) {
+        pretesaIgnorata(QStringLiteral("a win whose four cells are not a line of its pieces"));
+        return;
+    }
 
     m_ultimaAbilitata = false;
     lampeggiaLinea();
@@ -232,8 +265,12 @@ void Partita::riceviVittoria(int cella, const std::array<int, 4> &linea, const Q
 
 void Partita::riceviPareggio(int secondi)
 {
-    if (m_finito)
+    // The side that placed the 54th piece hears the draw from the side that received it.
+    if (m_finito || !m_tavola.piena()) {
+        pretesaIgnorata(m_finito ? QStringLiteral("a draw after the end of the round")
+                                 : QStringLiteral("a draw before the board is full"));
         return;
+    }
     m_ultimaAbilitata = false;
     m_tempo.stop();
     m_pariVisibile = true;
@@ -261,8 +298,11 @@ void Partita::premiContinua()
 void Partita::riceviContinua()
 {
     // Counted once per ended round: a peer's continue must not skip a round or our own press.
-    if (!m_finito || m_continuaAvv)
+    if (!m_finito || m_continuaAvv) {
+        pretesaIgnorata(m_finito ? QStringLiteral("a second continue for the same round")
+                                 : QStringLiteral("a continue during a round"));
         return;
+    }
     m_continuaAvv = true;
     ++m_contaContinua;
 }
@@ -289,6 +329,7 @@ void Partita::NuovoRound()
     svuotaTavola();
     // The callee opens the odd rounds from the second on, the caller the even ones.
     const bool tocca = (m_stato.NumRound % 2 != 0) ? !m_stato.Chiamante : m_stato.Chiamante;
+    m_turno = tocca ? Turno::Nostro : Turno::Avversario;
     AbilitaColonne(tocca);
     annunciaVista();
 }
@@ -386,6 +427,7 @@ void Partita::fineRound()
     }
     m_continuaVisibile = true;
     m_finito = true;
+    m_turno = Turno::Nessuno;
 }
 
 void Partita::lampeggiaLinea()

@@ -41,6 +41,9 @@ struct VistaCella {
 class Partita : public QObject {
     Q_OBJECT
 public:
+    // Who may move: the peer's moves and wins count only on its turn; a round over is nobody's.
+    enum class Turno { Nessuno, Nostro, Avversario };
+
     static constexpr int IntervalloTempoMs = 1000;    // the round clock's tick
     static constexpr int IntervalloLampeggioMs = 600; // the blink's
 
@@ -69,6 +72,7 @@ public:
     bool tempoAttivo() const { return m_tempo.isActive(); }
     bool lampeggioAttivo() const { return m_timer1.isActive(); }
     bool roundFinito() const { return m_finito; } // from the end of a round to the next one
+    Turno turno() const { return m_turno; }
 
     // The window tells whether the clock label is shown (its ticks only write a shown label).
     void setOrologioVisibile(bool visibile) { m_orologioVisibile = visibile; }
@@ -86,7 +90,8 @@ public:
     void premiContinua();           // continue button click
     void UltimaMossa();             // "last move" menu entry
 
-    // Peer's messages, already read by the protocol. Invalid cells are ignored here.
+    // Peer's messages, already read by the protocol. Each is checked against our board and turn;
+    // a false one is ignored whole, and the first of a game is logged.
     void riceviMossa(int cella);
     void riceviVittoria(int cella, const std::array<int, 4> &linea, const QString &secondiTesto);
     void riceviPareggio(int secondi);
@@ -118,6 +123,8 @@ signals:
 
 private:
     bool cellaRicevibile(int cella) const;
+    bool mossaAccettabile(int cella, const char *pretesa);
+    void pretesaIgnorata(const QString &pretesa);
     void annunciaVista();
     void annunciaCella(int cella);
     void posaPezzo(int cella, bool propria);
@@ -138,6 +145,8 @@ private:
     bool m_continuaVisibile = false;
     bool m_finito = false;      // the round has ended and the next one has not started
     bool m_continuaAvv = false; // the peer's continue for this round has been counted
+    Turno m_turno = Turno::Nessuno;
+    bool m_pretesaRegistrata = false; // a false claim of this game is in the log
     bool m_pariVisibile = false;
     bool m_ultimaAbilitata = false;
     bool m_orologioVisibile = false;

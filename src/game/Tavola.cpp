@@ -1,5 +1,8 @@
 #include "game/Tavola.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 void Tavola::posa(int cella, bool propria)
 {
     if (!cellaValida(cella))
@@ -74,6 +77,30 @@ bool Tavola::CercaQuattro(qint16 mosse, std::array<qint16, 4> &vincenti) const
             return true;
     }
     return false;
+}
+
+bool Tavola::lineaVincente(int cella, const std::array<int, 4> &linea, bool propria) const
+{
+    if (!cellaValida(cella) || occupata(cella))
+        return false;
+    std::array<int, 4> l = linea;
+    std::sort(l.begin(), l.end());
+    if (!cellaValida(l.front()) || !cellaValida(l.back()))
+        return false;
+    // Sorted, the cells of a line go right along a row, or down a column or a diagonal, by the
+    // same step each time; comparing rows and columns keeps a run of indices from wrapping a row.
+    const int passoRiga = l[1] / Colonne - l[0] / Colonne;
+    const int passoColonna = l[1] % Colonne - l[0] % Colonne;
+    const bool direzione = (passoRiga == 0 && passoColonna == 1) || (passoRiga == 1 && std::abs(passoColonna) <= 1);
+    if (!direzione)
+        return false;
+    for (size_t i = 2; i < l.size(); ++i)
+        if (l[i] / Colonne - l[i - 1] / Colonne != passoRiga || l[i] % Colonne - l[i - 1] % Colonne != passoColonna)
+            return false;
+    if (std::find(l.begin(), l.end(), cella) == l.end())
+        return false;
+    return std::all_of(l.begin(), l.end(),
+                       [&](int c) { return c == cella || (occupata(c) && this->propria(c) == propria); });
 }
 
 std::bitset<Tavola::Colonne> Tavola::colonneLibere() const

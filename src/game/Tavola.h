@@ -31,8 +31,14 @@ public:
     // fewer than seven pieces on the board it does not look.
     bool CercaQuattro(qint16 mosse, std::array<qint16, 4> &vincenti) const;
 
+    // Whether the four cells make a line of one side's pieces once that side's piece is on the
+    // free cell: distinct valid cells, in any order, one step apart along a row, a column or a
+    // diagonal, the cell among them and the other three that side's.
+    bool lineaVincente(int cella, const std::array<int, 4> &linea, bool propria) const;
+
     // The columns whose top cell is free, bit k for column k.
     std::bitset<Colonne> colonneLibere() const;
+    bool piena() const { return m_occupata.all(); }
 
 private:
     std::bitset<Celle> m_occupata;

@@ -5,11 +5,11 @@ Usage: peer_ostile.py ZELTO4_BINARY [case ...]
 
 Each case starts the program afresh (offscreen, its own HOME, automatic answer), misbehaves
 at it, then checks that it is still alive, that its memory stays under a ceiling, that it still
-answers an "inf" with its card, and that its board holds exactly the valid moves: the peer
-fills the rest of the board with valid moves and the program must declare the draw on the last
-one, and not before (the program takes a peer's moves whatever the turn, so the peer can fill
-the board alone). Cases that end the game can check only life and memory: the program then
-shows the link-closed notice and waits for calls again only when a user dismisses it.
+answers an "inf" with its card, and that it logged at most one ignored claim for the game, however
+many came. The program takes the peer's moves only in turn, so a peer alone cannot fill its board
+to probe it; what each message does to the board is checked in-process by tst_ostile.cpp. Cases
+that end the game can check only life and memory: the program then shows the link-closed notice
+and waits for calls again only when a user dismisses it.
 
 Exit status: 0 all passed, 1 a case failed, 77 port 911 cannot be used here (skipped; under
 CI=true that is a failure, 1).
@@ -30,7 +30,7 @@ sys.dont_write_bytecode = True  # nothing written into the source tree
 QUI = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [QUI, os.path.join(QUI, "..", "common")]
 
-from peer import CRLF, NUL, Chiuso, Peer, Tavola, bal, inf, saluto, txt  # noqa: E402
+from peer import CRLF, NUL, Chiuso, Peer, bal, inf, par, saluto, txt  # noqa: E402
 from programma import Programma  # noqa: E402
 from zelto4_prove import attendi, impedimento, non_eseguibile, porte_in_ascolto  # noqa: E402
 
@@ -46,6 +46,8 @@ ATTESA = 60.0
 MB10 = 10 * 1024 * 1024
 # Streams without an end run longer than the memory ceiling, so holding one would show.
 SENZA_FINE = 256 * 1024 * 1024
+# How the program's log starts the line of a claim from the peer it ignored.
+PRETESA = "Ignored a false claim from the peer"
 
 
 def soffitto(prog):
@@ -60,7 +62,6 @@ class Caso:
                               carta=CARTA, impostazioni=impostazioni)
         self.prog.avvia()
         self.prog.attendi_ascolto()
-        self.tavola = Tavola()
         self.rss_massimo = self.prog.rss_mb()
 
     def chiama(self, nick=NICK):
@@ -69,10 +70,9 @@ class Caso:
         return p
 
     def gioca(self, p, celle):
-        """Valid moves the program must take."""
+        """Moves, each in a send of its own."""
         for c in celle:
             p.invia(bal(c))
-            self.tavola.posa(c)
 
     # -- Checks --
 
@@ -94,24 +94,18 @@ class Caso:
         assert prima == [], "unexpected messages %r" % prima
         self.memoria()
 
-    def tavola_uguale(self, p):
-        """The program's board holds exactly self.tavola: filling the rest brings its draw with
-        the last piece, not before (each "inf" is a barrier: its answer comes after every
-        message sent before it has been acted on)."""
-        mosse = self.tavola.mancanti()
-        assert mosse, "nothing left to probe with"
-        p.invia(b"".join(bal(c) for c in mosse[:-1]) + inf())
-        prima, _ = p.attendi(b"ina", ATTESA)
-        assert prima == [], "draw before the board was full: %r" % prima
-        p.invia(bal(mosse[-1]) + inf())
-        prima, _ = p.attendi(b"ina", ATTESA)
-        assert [t for t, _ in prima] == [b"par"], "no draw on the last cell: %r" % prima
-        assert prima[0][1][:1] == b" " and prima[0][1][1:].isdigit(), prima
+    def pretese(self):
+        """The lines the program logged for the peer's claims it ignored."""
+        return [r for r in self.prog.output().splitlines() if PRETESA in r]
+
+    def una_pretesa_al_piu(self):
+        righe = self.pretese()
+        assert len(righe) <= 1, "ignored claims logged more than once a game: %r" % righe[:3]
 
     def tutto(self, p):
         self.vivo()
         self.risponde(p)
-        self.tavola_uguale(p)
+        self.una_pretesa_al_piu()
         self.vivo()
 
     def fine(self):
@@ -121,29 +115,22 @@ class Caso:
 # ---- Cases -------------------------------------------------------------------------------------
 
 def flusso_valido(nick=NICK):
-    """A stretch of valid play: moves, a chat line, a card request, more moves."""
-    return (bal(45) + bal(46) + txt(nick, "ciao, giochiamo") + bal(36) + inf()
-            + txt(nick, "tocca a me?") + bal(27) + bal(53))
-
-
-CELLE_FLUSSO = [45, 46, 36, 27, 53]
+    """A stretch of valid play: the opening move, a chat line, a card request, another line."""
+    return bal(45) + txt(nick, "ciao, giochiamo") + inf() + txt(nick, "tocca a te")
 
 
 def caso_conversazione_valida(c):
     p = c.chiama()
     p.invia(flusso_valido())
-    for k in CELLE_FLUSSO:
-        c.tavola.posa(k)
     p.attendi(b"ina", ATTESA)
     c.tutto(p)
+    assert c.pretese() == [], c.pretese()
 
 
 def caso_diviso_a_ogni_byte(c):
     p = c.chiama()
     # A pause after each byte so each one travels alone.
     p.invia(flusso_valido(), pezzo=1, pausa=0.002)
-    for k in CELLE_FLUSSO:
-        c.tavola.posa(k)
     p.attendi(b"ina", ATTESA)
     c.tutto(p)
 
@@ -153,8 +140,6 @@ def caso_saluto_e_gioco_uniti(c):
     p = Peer.connetti(attesa=ATTESA)
     p.invia(saluto(NICK) + flusso_valido())
     assert p.riga() == c.prog.nick.encode()
-    for k in CELLE_FLUSSO:
-        c.tavola.posa(k)
     p.attendi(b"ina", ATTESA)
     c.tutto(p)
 
@@ -171,7 +156,6 @@ def caso_rumore(c):
         NUL + b"bal 46" + NUL,               # a NUL before the CR LF ends it: cell 45 is valid
         b"\r\n\r\n" + senza_nul[:500],
     ]
-    c.tavola.posa(45)
     p.invia(b"".join(rumore))
     c.tutto(p)
 
@@ -184,17 +168,18 @@ def caso_celle_fuori(c):
         p.invia(NUL + b"bal" + payload + CRLF)
     # Without its blank the number still reads: cell 45.
     p.invia(NUL + b"bal46" + CRLF)
-    c.tavola.posa(45)
-    p.invia(bal(45))                         # taken now: not the lowest free cell any more
+    p.invia(bal(45))                         # taken now, and out of turn
     c.tutto(p)
 
 
 def caso_mossa_fuori_turno(c):
-    """Two moves in a row: the program trusts the turn order and takes both (the cells are
-    valid), so its board agrees with the peer's."""
+    """Moves in a row, valid cells all: the program takes the opening one and ignores the rest,
+    out of turn, and says so once."""
     p = c.chiama()
-    c.gioca(p, [45, 46, 47])
+    c.gioca(p, [45, 46, 47, 36, 27])
     c.tutto(p)
+    righe = c.pretese()
+    assert len(righe) == 1 and righe[0].endswith("a move out of turn"), righe
 
 
 def caso_win_incompleti(c):
@@ -244,12 +229,12 @@ def caso_dieci_mega_prima_del_saluto(c):
 
 def caso_centomila_righe(c):
     p = c.chiama()
-    c.gioca(p, [45])
     righe = b"".join(txt(NICK, "riga numero %d della chat" % i) for i in range(100000))
-    p.invia(righe + bal(46) + inf())
-    c.tavola.posa(46)
+    # The opening move after them is taken as any other.
+    p.invia(righe + bal(45) + inf())
     p.attendi(b"ina", 120)
     c.tutto(p)
+    assert c.pretese() == [], c.pretese()
 
 
 def caso_un_byte_alla_volta(c):
@@ -257,7 +242,6 @@ def caso_un_byte_alla_volta(c):
     # Five bytes, each after a pause: the move waits for its CR LF.
     p.invia(bal(45)[:5], pezzo=1, pausa=0.2)
     p.invia(bal(45)[5:])
-    c.tavola.posa(45)
     c.tutto(p)
 
 
@@ -438,11 +422,11 @@ def caso_richieste_senza_leggere(c):
     porta = p.sock.getsockname()[1]
     attendi(lambda: c.prog.ha_letto_tutto(porta), 120, "the program to read every request")
     c.vivo()
-    # The draw that fills the board comes after every answer still queued.
-    p.invia(b"".join(bal(k) for k in c.tavola.mancanti()))
-    p.attendi(b"par", 120)
+    # A false draw after the requests: its log line means the program has acted on them all.
+    p.invia(par(3))
+    attendi(lambda: c.pretese(), 120, "the program to reach the draw")
     c.vivo()
-    c.risponde(p)
+    assert c.pretese()[0].endswith("a draw before the board is full"), c.pretese()
 
 
 def caso_saluti_strani(c):

@@ -1,12 +1,7 @@
-#include "Controlli.h"
-#include "Copia.h"
 #include "FormeOstili.h"
+#include "PeerGrezzo.h"
 
-#include "game/Partita.h"
 #include "net/Collegamento.h"
-#include "net/Protocollo.h"
-#include "net/Winsock.h"
-#include "ui/StartWin.h"
 #include "ui/frmInfoAvv.h"
 #include "ui/frmLink.h"
 #include "ui/frmRequest.h"
@@ -17,147 +12,36 @@
 #include <QTcpSocket>
 #include <QTest>
 
+using namespace PeerGrezzo;
 using Celle = QList<int>;
 using Scritture = QList<QByteArray>;
 
 namespace {
-constexpr int Attesa = 20000;
+// The copy's moves at 36 and 37 between the peer's at 45, 46 and 47, then its move to 53: the
+// peer's turn, with its win on 48 to come.
+const Scritture TreSue{bal(45), nostra(0), bal(46), nostra(1), bal(47), nostra(8)};
 
-template<size_t N> QByteArray b(const char (&s)[N]) { return QByteArray(s, qsizetype(N) - 1); }
-
-QByteArray bal(int cella) { return Protocollo::bal(cella); }
-QByteArray txt(const char *riga) { return Protocollo::txt(QStringLiteral("Bea"), QString::fromUtf8(riga)); }
-
-// A caller written by hand: it greets the copy and then says whatever a test wants, in
-// whatever pieces. It shares the thread with the copy, so every wait turns the event loop.
-struct Peer {
-    explicit Peer(quint16 porta) { s.connectToHost(QStringLiteral("127.0.0.1"), porta); }
-
-    bool connesso()
-    {
-        return QTest::qWaitFor([this] { return s.state() == QAbstractSocket::ConnectedState; }, Attesa);
-    }
-
-    // Greets and waits for the answer; the answering nickname, or a null string.
-    QString saluta(const QByteArray &nick = "Bea")
-    {
-        if (!connesso())
-            return {};
-        s.write(Protocollo::saluto(QString::fromUtf8(nick)));
-        if (!QTest::qWaitFor(
-                [this] {
-                    leggi();
-                    return buf.contains("\r\n");
-                },
-                Attesa))
-            return {};
-        const qsizetype fine = buf.indexOf("\r\n");
-        const QString nome = QString::fromUtf8(buf.left(fine));
-        buf.remove(0, fine + 2);
-        return nome;
-    }
-
-    void leggi() { buf += s.readAll(); }
-
-    // Every byte in a write of its own, with a turn of the event loop in between, so the copy
-    // mostly reads them one by one.
-    void scriviAByte(const QByteArray &dati)
-    {
-        for (char c : dati) {
-            s.write(&c, 1);
-            s.flush();
-            QTest::qWait(1);
-        }
-    }
-
-    // The heads of the whole messages received so far (taken out of the buffer).
-    QList<QByteArray> teste()
-    {
-        leggi();
-        QList<QByteArray> t;
-        for (;;) {
-            const qsizetype inizio = buf.indexOf('\0');
-            if (inizio < 0)
-                break;
-            const qsizetype fine = buf.indexOf("\r\n", inizio);
-            if (fine < 0)
-                break;
-            t << buf.mid(inizio + 1, 3);
-            buf.remove(0, fine + 2);
-        }
-        return t;
-    }
-
-    // "inf" goes last; its answer means the copy has acted on everything before it.
-    bool barriera()
-    {
-        s.write(Protocollo::inf());
-        QList<QByteArray> visti;
-        return QTest::qWaitFor(
-            [&] {
-                visti += teste();
-                return visti.contains("ina");
-            },
-            Attesa);
-    }
-
-    QTcpSocket s;
-    QByteArray buf;
-};
-
-// Callee A waits for calls and answers at once.
-std::unique_ptr<Copia> chiamato()
+// A stretch of play with hostile bits in between, in the pieces between the copy's own moves.
+Scritture flussoMisto()
 {
-    auto a = std::make_unique<Copia>(
-        QStringLiteral("Anna"), QList<std::pair<QString, QString>>{{QStringLiteral("AutRisp"), QStringLiteral("1")}});
-    a->app->Main();
-    return a;
+    return {bal(45) + txt("ciao") + b("\0xyz 5\r\n") + bal(46) + b("\0bal 99\r\n") + b("garbage")
+                + b("\0win 48x 45x 46x 47\r\n") + b("\0ina a\x01 b\r\n"),
+            nostra(0),
+            bal(46) + txt("dopo") + b("\0cnt\r\n") + bal(47),
+            nostra(1),
+            bal(47) + b("\0win 49x 45x 46x 47x 48x 12\r\n"),
+            nostra(8),
+            b("\0win 49x 45x 46x 47x 48x 12\r\n") + bal(27) + b("\0cnt\r\n") + txt("fine")};
 }
 
-quint16 porta(Copia &c) { return c.app->winsock().LocalPort(0); }
-
-Celle occupate(const Partita &p)
-{
-    Celle c;
-    for (int k = 0; k < Tavola::Celle; ++k)
-        if (p.tavola().occupata(k))
-            c << k;
-    return c;
-}
-
-// Everything a hostile stream may have touched on the callee, in one comparable text (not
-// what the blink shows at the moment).
-QString istantanea(Copia &c)
-{
-    const Partita &p = c.app->partita();
-    const StatoCondiviso &s = c.app->stato();
-    QStringList celle;
-    for (int k : occupate(p))
-        celle << QString::number(k) + (p.tavola().propria(k) ? QStringLiteral("m") : QStringLiteral("a"));
-    return QStringLiteral("celle=%1 mosse=%2 punti=%3/%4 round=%5 finito=%6 cnt=%7 vincenti=%8,%9,%10,%11 "
-                          "storico=[%12] chat=[%13] stato=%14")
-        .arg(celle.join(','))
-        .arg(s.Mosse)
-        .arg(p.punti1())
-        .arg(p.punti2())
-        .arg(s.NumRound)
-        .arg(int(p.roundFinito()))
-        .arg(p.contaContinua())
-        .arg(s.Vincenti[0])
-        .arg(s.Vincenti[1])
-        .arg(s.Vincenti[2])
-        .arg(s.Vincenti[3])
-        .arg(s.Storico, s.TestoChat)
-        .arg(s.Stato);
-}
-
-// A stretch of play with hostile bits in between.
-QByteArray flussoMisto()
-{
-    return bal(45) + txt("ciao") + b("\0xyz 5\r\n") + bal(46) + b("\0bal 99\r\n") + b("garbage")
-        + b("\0win 48x 45x 46x 47\r\n") + b("\0ina a\x01 b\r\n") + bal(36) + txt("dopo") + b("\0cnt\r\n") + bal(47)
-        + b("\0win 49x 45x 46x 47x 48x 12\r\n") + bal(27) + b("\0cnt\r\n") + txt("fine");
-}
+// The peer's 44-47 and the copy's 51-53 and 36: the peer's turn, its true win on 48 (49 on the
+// wire) with 45-48; 50 would complete the copy's row.
+const Scritture Posizione{bal(45), nostra(8), bal(46), nostra(7), bal(47), nostra(6), bal(44), nostra(0)};
+const Scritture PosizioneNostra = Posizione.mid(0, Posizione.size() - 1);
+const QByteArray VittoriaVera = win(48, {45, 46, 47, 48});
+const QString PersoIlRound =
+    QStringLiteral("celle=36m,44a,45a,46a,47a,48a,51m,52m,53m mosse=9 punti=1/0 round=1 finito=1 cnt=0 continua=1");
+const QString PrimaDelSecondo = QStringLiteral("celle=45a mosse=1 punti=1/0 round=2 finito=0 cnt=0 continua=0");
 } // namespace
 
 // The whole program in-process with a raw peer: what hostile bytes do to the board, the
@@ -172,6 +56,8 @@ private slots:
     void chiusuraAMetaMessaggioPoiNuovaPartita();
     void chiamanteSparitoNelSaluto();
     void intrusoDuranteLaPartita();
+    void pretese_data();
+    void pretese();
     void formeOstili_data();
     void formeOstili();
     void schedeInFila();
@@ -181,68 +67,58 @@ private slots:
 void TestOstile::tavolaDopoIlFlusso_data()
 {
     QTest::addColumn<Scritture>("scritture");
-    QTest::addColumn<Celle>("celle");
+    QTest::addColumn<QString>("celle");
     QTest::addColumn<bool>("finito");
     QTest::addColumn<QString>("chat");
 
-    QTest::newRow("valido") << Scritture{bal(45), txt("ciao"), bal(46)} << Celle{45, 46} << false
+    QTest::newRow("valido") << Scritture{bal(45), txt("ciao"), nostra(0), bal(46)} << "36m,45a,46a" << false
                             << QStringLiteral("\r\n<Bea> ciao");
-    QTest::newRow("fuori turno: la copia si fida dell'ordine")
-        << Scritture{bal(45), bal(46), bal(47)} << Celle{45, 46, 47} << false << QString();
+    QTest::newRow("fuori turno") << Scritture{bal(45), bal(46), bal(47), nostra(0), bal(46)} << "36m,45a,46a" << false
+                                 << QString();
     QTest::newRow("celle fuori") << Scritture{b("\0bal 0\r\n"),  b("\0bal 55\r\n"), b("\0bal 99999999999999999999\r\n"),
                                               b("\0bal -5\r\n"), b("\0bal\r\n"),    b("\0bal 1\r\n"),
                                               b("\0bal 10\r\n"), bal(45),           bal(45)}
-                                 << Celle{45} << false << QString();
-    QTest::newRow("win incompleti") << Scritture{bal(45),
-                                                 bal(46),
-                                                 bal(47),
-                                                 b("\0win\r\n"),
-                                                 b("\0win 49\r\n"),
-                                                 b("\0win 49x 45x 46x 47x 48\r\n"),
-                                                 b("\0win 49x 45x 46x 47x 54x 3\r\n"),
-                                                 b("\0win 99x 45x 46x 47x 48x 3\r\n"),
-                                                 b("\0win 40x 45x 46x 47x 48x 3\r\n")}
-                                    << Celle{45, 46, 47} << false << QString();
-    QTest::newRow("mossa dopo la fine del round") << Scritture{bal(45), bal(46),
-                                                               bal(47), b("\0win 49x 45x 46x 47x 48x 7\r\n"),
-                                                               bal(36), b("\0win 38x 36x 37x 38x 39x 1\r\n")}
-                                                  << Celle{45, 46, 47, 48} << true << QString();
+                                 << "45a" << false << QString();
+    QTest::newRow("win incompleti") << TreSue
+            + Scritture{b("\0win\r\n"),
+                        b("\0win 49\r\n"),
+                        b("\0win 49x 45x 46x 47x 48\r\n"),
+                        b("\0win 49x 45x 46x 47x 54x 3\r\n"),
+                        b("\0win 99x 45x 46x 47x 48x 3\r\n"),
+                        b("\0win 40x 45x 46x 47x 48x 3\r\n")}
+                                    << "36m,37m,45a,46a,47a,53m" << false << QString();
+    QTest::newRow("mossa dopo la fine del round")
+        << TreSue + Scritture{b("\0win 49x 45x 46x 47x 48x 7\r\n"), bal(27), b("\0win 29x 27x 36x 45x 28x 1\r\n")}
+        << "36m,37m,45a,46a,47a,48a,53m" << true << QString();
     QTest::newRow("rumore") << Scritture{QByteArray(5000, 'A'), b("\0\0\0\0"),   b("\0\r\n"),
                                          b("\0BAL 46\r\n"),     b("\0bal 46\0"), b("\r\n\r\nzzz")}
-                            << Celle{45} << false << QString();
+                            << "45a" << false << QString();
     QTest::newRow("ina incompleti") << Scritture{b("\0ina\r\n"), b("\0ina solo\r\n"),
                                                  b("\0ina a\x01b\x01c\x01d\x01e\r\n"), bal(45)}
-                                    << Celle{45} << false << QString();
-    QTest::newRow("numero senza fine") << Scritture{b("\0bal ") + QByteArray(200000, '7'), bal(45)} << Celle{45}
-                                       << false << QString();
-    QTest::newRow("riga di chat tagliata") << Scritture{b("\0txt\r\n<Bea> ci"), b("a"), b("o"), bal(45)} << Celle{45}
+                                    << "45a" << false << QString();
+    QTest::newRow("numero senza fine") << Scritture{b("\0bal ") + QByteArray(200000, '7'), bal(45)} << "45a" << false
+                                       << QString();
+    QTest::newRow("riga di chat tagliata") << Scritture{b("\0txt\r\n<Bea> ci"), b("a"), b("o"), bal(45)} << "45a"
                                            << false << QStringLiteral("\r\n<Bea> ciao");
 }
 
 void TestOstile::tavolaDopoIlFlusso()
 {
     QFETCH(Scritture, scritture);
-    QFETCH(Celle, celle);
+    QFETCH(QString, celle);
     QFETCH(bool, finito);
     QFETCH(QString, chat);
 
     auto a = chiamato();
     Peer p(porta(*a));
     QCOMPARE(p.saluta(), QStringLiteral("Anna"));
-    for (const QByteArray &x : scritture) {
-        p.s.write(x);
-        p.s.flush();
-        QTest::qWait(2);
-    }
-    QVERIFY(p.barriera());
+    QVERIFY(esegui(p, *a, scritture));
 
     const Partita &partita = a->app->partita();
-    QCOMPARE(occupate(partita), celle);
-    for (int k : celle) {
-        QVERIFY(!partita.tavola().propria(k));
-        QVERIFY(cella(a->app->finestra(), static_cast<size_t>(k))->isVisible() || partita.lampeggioAttivo());
-    }
-    QCOMPARE(a->app->stato().Mosse, qint16(celle.size()));
+    QCOMPARE(tavola(*a), celle);
+    for (int k : occupate(partita))
+        QVERIFY(cella(a->app->finestra(), k)->isVisible() || partita.lampeggioAttivo());
+    QCOMPARE(a->app->stato().Mosse, qint16(occupate(partita).size()));
     QCOMPARE(partita.roundFinito(), finito);
     QCOMPARE(partita.punti1(), finito ? 1 : 0);
     QCOMPARE(partita.punti2(), 0);
@@ -253,23 +129,29 @@ void TestOstile::tavolaDopoIlFlusso()
 
 void TestOstile::divisoComeIntero()
 {
-    const QByteArray flusso = flussoMisto();
+    const Scritture flusso = flussoMisto();
     const auto gioca = [&](bool aByte) {
         auto a = chiamato();
         Peer p(porta(*a));
         if (p.saluta() != QStringLiteral("Anna"))
             return QStringLiteral("no answer");
-        if (aByte)
-            p.scriviAByte(flusso);
-        else
-            p.s.write(flusso);
+        for (const QByteArray &x : flusso) {
+            if (x.startsWith('\xff')) {
+                if (!esegui(p, *a, {x}))
+                    return QStringLiteral("no move of ours");
+            } else if (aByte) {
+                p.scriviAByte(x);
+            } else {
+                p.s.write(x);
+            }
+        }
         if (!p.barriera())
             return QStringLiteral("no barrier");
         return istantanea(*a);
     };
     const QString intero = gioca(false);
-    QVERIFY(intero.contains(QStringLiteral("celle=36a,45a,46a,47a,48a ")));
-    QVERIFY(intero.contains(QStringLiteral("finito=1")));
+    QVERIFY2(intero.contains(QStringLiteral("celle=36m,37m,45a,46a,47a,48a,53m ")), qPrintable(intero));
+    QVERIFY(intero.contains(QStringLiteral("finito=1 cnt=1")));
     QCOMPARE(gioca(true), intero);
 }
 
@@ -348,16 +230,76 @@ void TestOstile::intrusoDuranteLaPartita()
     Peer p(p0);
     QCOMPARE(p.saluta(), QStringLiteral("Anna"));
     const qint16 indice = a->app->stato().IndiceSock;
-    p.s.write(bal(45));
-    QVERIFY(p.barriera());
+    QVERIFY(esegui(p, *a, {bal(45), nostra(8)}));
 
     Peer intruso(p0);
     QTRY_COMPARE_WITH_TIMEOUT(intruso.s.state(), QAbstractSocket::UnconnectedState, Attesa);
     QCOMPARE(a->app->stato().IndiceSock, indice);
     p.s.write(bal(46));
     QVERIFY(p.barriera());
-    QCOMPARE(occupate(a->app->partita()), (Celle{45, 46}));
+    QCOMPARE(tavola(*a), QStringLiteral("45a,46a,53m"));
     QCOMPARE(a->app->stato().NomeAvv, QStringLiteral("Bea"));
+}
+
+void TestOstile::pretese_data()
+{
+    QTest::addColumn<Scritture>("prima");
+    QTest::addColumn<Scritture>("pretese");
+    QTest::addColumn<Scritture>("dopo");
+    QTest::addColumn<QString>("esito");
+
+    QTest::newRow("sei mosse di fila") << Scritture{bal(46)} << Scritture{bal(37), bal(28), bal(19), bal(10), bal(1)}
+                                       << Scritture{nostra(0), bal(37)}
+                                       << "celle=37a,45m,46a mosse=3 punti=0/0 round=1 finito=0 cnt=0 continua=0";
+    QTest::newRow("mossa fuori turno") << PosizioneNostra << Scritture{bal(48)} << Scritture{nostra(0), VittoriaVera}
+                                       << PersoIlRound;
+    QTest::newRow("vittoria su quattro celle vuote")
+        << Posizione << Scritture{win(48, {0, 1, 2, 3})} << Scritture{VittoriaVera} << PersoIlRound;
+    QTest::newRow("celle sue non in linea")
+        << Posizione << Scritture{win(48, {44, 45, 46, 48})} << Scritture{VittoriaVera} << PersoIlRound;
+    QTest::newRow("linea di pezzi nostri")
+        << Posizione << Scritture{win(50, {50, 51, 52, 53})} << Scritture{VittoriaVera} << PersoIlRound;
+    QTest::newRow("celle ripetute") << Posizione << Scritture{win(48, {48, 47, 48, 46})} << Scritture{VittoriaVera}
+                                    << PersoIlRound;
+    QTest::newRow("vittoria vera fuori turno")
+        << PosizioneNostra << Scritture{VittoriaVera} << Scritture{nostra(0), VittoriaVera} << PersoIlRound;
+    QTest::newRow("pareggio dopo tre pezzi")
+        << Scritture{bal(45), nostra(0), bal(46)} << Scritture{Protocollo::par(3)} << Scritture{nostra(1), bal(47)}
+        << "celle=36m,37m,45a,46a,47a mosse=5 punti=0/0 round=1 finito=0 cnt=0 continua=0";
+    QTest::newRow("pareggio a meta' round")
+        << Posizione << Scritture{Protocollo::par(3)} << Scritture{VittoriaVera} << PersoIlRound;
+    QTest::newRow("continua a meta' round")
+        << Posizione << Scritture{Protocollo::cnt(), Protocollo::cnt()} << Scritture{VittoriaVera} << PersoIlRound;
+    // Round 2 opens with the caller; its continue and first move come in one write.
+    QTest::newRow("dopo la fine del round")
+        << Posizione + Scritture{VittoriaVera} << Scritture{bal(27), win(27, {27, 36, 45, 18}), Protocollo::par(3)}
+        << Scritture{Continua, Protocollo::cnt() + bal(45)} << PrimaDelSecondo;
+    QTest::newRow("continua ripetuta") << Posizione + Scritture{VittoriaVera, Protocollo::cnt()}
+                                       << Scritture{Protocollo::cnt()} << Scritture{Continua, bal(45)}
+                                       << PrimaDelSecondo;
+}
+
+void TestOstile::pretese()
+{
+    // What the peer claims against the copy's board and turn: a false claim changes nothing, not
+    // even a sound, and the honest play after it is taken.
+    QFETCH(Scritture, prima);
+    QFETCH(Scritture, pretese);
+    QFETCH(Scritture, dopo);
+    QFETCH(QString, esito);
+
+    auto a = chiamato();
+    Peer p(porta(*a));
+    QCOMPARE(p.saluta(), QStringLiteral("Anna"));
+    QVERIFY(esegui(p, *a, prima));
+    const QString stato = istantanea(*a);
+    const qsizetype suoni = a->suoni->suonati.size();
+    QVERIFY(esegui(p, *a, pretese));
+    QCOMPARE(istantanea(*a), stato);
+    QCOMPARE(a->suoni->suonati.size(), suoni);
+
+    QVERIFY(esegui(p, *a, dopo));
+    QCOMPARE(istantanea(*a).section(QStringLiteral(" lampeggio="), 0, 0), esito);
 }
 
 void TestOstile::formeOstili_data()
@@ -371,18 +313,18 @@ void TestOstile::formeOstili_data()
 
 void TestOstile::formeOstili()
 {
-    // A megabyte of one hostile shape, then a request: it is answered, and the game is as it was.
+    // A megabyte of one hostile shape on the peer's turn, then a request: it is answered, and the
+    // game is as it was.
     QFETCH(QByteArray, dati);
     auto a = chiamato();
     Peer p(porta(*a));
     QCOMPARE(p.saluta(), QStringLiteral("Anna"));
-    p.s.write(bal(45));
-    QVERIFY(p.barriera());
+    QVERIFY(esegui(p, *a, {bal(45), nostra(8)}));
     p.s.write(dati);
     QVERIFY(p.barriera());
     p.s.write(bal(46));
     QVERIFY(p.barriera());
-    QCOMPARE(occupate(a->app->partita()), (Celle{45, 46}));
+    QCOMPARE(tavola(*a), QStringLiteral("45a,46a,53m"));
     QCOMPARE(a->app->stato().Stato, qint16(StatoGioco));
     QVERIFY(a->app->stato().TestoChat.size() <= 10000);
     QVERIFY(a->app->finestra()->findChildren<frmInfoAvv *>().size() <= 1);

@@ -51,12 +51,16 @@ struct CoppiaPartite {
     }
 
     // Plays the columns in turn, each by the side to move, delivering after each move.
-    // Returns false if at some point no single side had the turn or the column was not offered.
+    // Returns false if at some point no single side had the turn, the games disagreed on it
+    // with what they offer, or the column was not offered.
     bool gioca(const QList<int> &colonne)
     {
         for (int k : colonne) {
             Partita *p = diTurno();
             if (!p || !p->colonneOfferte()[static_cast<size_t>(k)])
+                return false;
+            Partita *altro = p == &a ? &b : &a;
+            if (p->turno() != Partita::Turno::Nostro || altro->turno() != Partita::Turno::Avversario)
                 return false;
             p->mossaPropria(k);
             consegna();

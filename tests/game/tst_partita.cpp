@@ -36,7 +36,7 @@ private:
 };
 
 namespace {
-// A callee at play, with the opponent's pieces stacked column by column.
+// A callee at play, its board filled by honest turns.
 struct Lato {
     StatoCondiviso s;
     Partita p{s};
@@ -50,11 +50,59 @@ struct Lato {
         s.PezzoMio = QStringLiteral("/p/mio.gif");
         p.azzeraPerTavola(true);
     }
-    void impila(const QList<int> &altezze)
+
+    // Fills the columns to the given heights in turn, the peer's pieces each after one of ours
+    // (or first, when the peer opens), in a pattern with no line for either side: up a column
+    // the owners alternate, along a row they change every two columns. Of the pattern's two
+    // colourings the first that can be played so; false if neither.
+    bool impila(const QList<int> &altezze)
     {
-        for (int k = 0; k < altezze.size(); ++k)
-            for (int n = 0; n < altezze[k]; ++n)
-                p.riceviMossa(p.tavola().CellaLibera(k));
+        for (int colore = 0; colore < 2; ++colore) {
+            QList<int> piano; // our columns as k, the peer's as -1 - k
+            if (!pianifica(altezze, colore, piano))
+                continue;
+            for (int k : piano) {
+                if (k >= 0)
+                    p.mossaPropria(k);
+                else
+                    p.riceviMossa(p.tavola().CellaLibera(-1 - k));
+            }
+            return true;
+        }
+        return false;
+    }
+
+private:
+    bool pianifica(const QList<int> &altezze, int colore, QList<int> &piano) const
+    {
+        QList<int> posati(altezze.size(), 0);
+        bool suoTurno = !s.Chiamante;
+        for (;;) {
+            int sua = -1, nostra = -1;
+            for (int k = 0; k < altezze.size(); ++k) {
+                if (posati[k] >= altezze[k])
+                    continue;
+                const int riga = Tavola::Righe - 1 - posati[k];
+                if ((riga + k / 2) % 2 == colore) {
+                    if (sua < 0)
+                        sua = k;
+                } else if (nostra < 0 || altezze[k] - posati[k] > altezze[nostra] - posati[nostra]) {
+                    nostra = k; // the tallest left: each of ours opens the way to one of the peer's
+                }
+            }
+            if (sua < 0 && nostra < 0)
+                return true;
+            if (suoTurno && sua >= 0) {
+                piano << -1 - sua;
+                ++posati[sua];
+            } else if (nostra >= 0) {
+                piano << nostra;
+                ++posati[nostra];
+            } else {
+                return false;
+            }
+            suoTurno = piano.last() >= 0;
+        }
     }
 };
 
@@ -90,7 +138,7 @@ void TestPartita::abilitaColonne()
     QFETCH(QString, attese);
 
     Lato l;
-    l.impila(altezze);
+    QVERIFY(l.impila(altezze));
     QSignalSpy pareggi(&l.p, &Partita::inviaPareggio), colonne(&l.p, &Partita::colonneCambiate);
     const int punti = l.p.punti1();
     l.p.AbilitaColonne(on);
@@ -105,7 +153,7 @@ void TestPartita::pareggioRilevato()
     Lato l;
     QList<int> altezze(9, 6);
     altezze[8] = 5;
-    l.impila(altezze);
+    QVERIFY(l.impila(altezze));
     QVERIFY(!l.p.roundFinito());
     l.p.tickTempo();
     l.s.Secondi = 301;
@@ -153,7 +201,7 @@ void TestPartita::azzeraPerTavola()
     Lato l(chiamante);
     QList<int> altezze(9, 6);
     altezze[8] = 5;
-    l.impila(altezze);
+    QVERIFY(l.impila(altezze));
     l.p.UltimaMossa();
     l.p.riceviMossa(8);
     l.s.NumRound = 4;
@@ -193,8 +241,9 @@ void TestPartita::mossaPropriaIgnorata()
     QCOMPARE(l.s.Mosse, qint16(0));
 
     l.s.Stato = StatoGioco;
-    l.impila({6});
+    QVERIFY(l.impila({6}));
     const qint16 prima = l.s.Mosse;
+    mosse.clear();
     l.p.mossaPropria(0); // full column
     QCOMPARE(l.s.Mosse, prima);
     QCOMPARE(mosse.size(), 0);
@@ -212,9 +261,11 @@ void TestPartita::senzaSuoni()
     Lato l;
     l.s.Suoni = QStringLiteral("0");
     QSignalSpy suoni(&l.p, &Partita::suona);
-    l.p.riceviMossa(45);
-    l.p.mossaPropria(1);
-    l.p.riceviVittoria(47, {45, 47, 48, 49}, QStringLiteral(" 1"));
+    for (int k = 0; k < 3; ++k) {
+        l.p.riceviMossa(45 + k);
+        l.p.mossaPropria(k);
+    }
+    l.p.riceviVittoria(48, {45, 46, 47, 48}, QStringLiteral(" 1"));
     QVERIFY(l.p.roundFinito());
     QCOMPARE(suoni.size(), 0);
 }
@@ -354,6 +405,7 @@ void TestPartita::lampeggioUltima()
 {
     Lato l;
     l.p.riceviMossa(45);
+    l.p.mossaPropria(8);
     l.p.riceviMossa(36);
     QVERIFY(l.p.ultimaAbilitata());
     l.p.UltimaMossa();

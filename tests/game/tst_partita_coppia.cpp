@@ -93,6 +93,7 @@ void TestPartitaCoppia::roundVinto()
         QCOMPARE(s.Lampeggia, qint16(100));
         QVERIFY(!p->ultimaAbilitata());
         QVERIFY(p->colonneOfferte().none());
+        QCOMPARE(p->turno(), Partita::Turno::Nessuno);
         QCOMPARE(s.Storico, Partita::rigaStorico(1, sv.Nomignolo, colonne.size(), Partita::numero(sv.Secondi)));
     }
     QCOMPARE(c.sa.Storico, c.sb.Storico);
@@ -139,6 +140,7 @@ void TestPartitaCoppia::pareggio()
         QVERIFY(!p->tempoAttivo());
         QVERIFY(!p->ultimaAbilitata());
         QVERIFY(p->colonneOfferte().none());
+        QCOMPARE(p->turno(), Partita::Turno::Nessuno);
     }
 }
 

@@ -13,6 +13,8 @@ private slots:
     void cercaQuattro();
     void ogniLineaTrovata_data();
     void ogniLineaTrovata();
+    void lineaVincente_data();
+    void lineaVincente();
     void colonneLibere();
 };
 
@@ -136,6 +138,68 @@ void TestTavola::ogniLineaTrovata()
     std::array<qint16, 4> trovati{0, 0, 0, 0};
     QVERIFY(t.CercaQuattro(7, trovati));
     QCOMPARE((Celle{trovati[0], trovati[1], trovati[2], trovati[3]}), linea);
+
+    // The line found, as it reaches the other side: there the three other pieces are the
+    // sender's, and the last one comes with the win, whichever of the four it is.
+    const std::array<int, 4> inviata{trovati[0], trovati[1], trovati[2], trovati[3]};
+    const std::array<int, 4> rovesciata{trovati[3], trovati[2], trovati[1], trovati[0]};
+    for (int ultima : linea) {
+        Tavola ricevente;
+        for (int c : linea)
+            if (c != ultima)
+                ricevente.posa(c, false);
+        QVERIFY(ricevente.lineaVincente(ultima, inviata, false));
+        QVERIFY(ricevente.lineaVincente(ultima, rovesciata, false));
+        QVERIFY(!ricevente.lineaVincente(ultima, inviata, true));
+    }
+}
+
+void TestTavola::lineaVincente_data()
+{
+    QTest::addColumn<Celle>("sue");
+    QTest::addColumn<Celle>("nostre");
+    QTest::addColumn<int>("cella");
+    QTest::addColumn<Celle>("linea");
+    QTest::addColumn<bool>("attesa");
+
+    const Celle sue{45, 46, 47, 53, 44, 35}, nostre{50, 51, 52, 36};
+    QTest::newRow("riga") << sue << nostre << 48 << Celle{45, 46, 47, 48} << true;
+    QTest::newRow("riga in disordine") << sue << nostre << 48 << Celle{47, 48, 45, 46} << true;
+    QTest::newRow("colonna") << sue << nostre << 26 << Celle{26, 35, 44, 53} << true;
+    QTest::newRow("diagonale") << Celle{21, 31, 41} << Celle{} << 11 << Celle{41, 31, 21, 11} << true;
+    QTest::newRow("antidiagonale") << Celle{26, 34, 42} << Celle{} << 50 << Celle{26, 34, 42, 50} << true;
+    QTest::newRow("quattro celle vuote") << sue << nostre << 48 << Celle{0, 1, 2, 3} << false;
+    QTest::newRow("celle vuote con la cella") << sue << nostre << 48 << Celle{21, 30, 39, 48} << false;
+    QTest::newRow("sue ma non in linea") << sue << nostre << 48 << Celle{45, 46, 48, 53} << false;
+    QTest::newRow("un passo di due") << Celle{45, 47, 49} << Celle{} << 51 << Celle{45, 47, 49, 51} << false;
+    QTest::newRow("riga che va a capo") << sue << nostre << 43 << Celle{43, 44, 45, 46} << false;
+    QTest::newRow("diagonale che va a capo") << Celle{16, 26, 36} << Celle{} << 6 << Celle{6, 16, 26, 36} << false;
+    QTest::newRow("antidiagonale che va a capo") << Celle{8, 16, 24} << Celle{} << 0 << Celle{0, 8, 16, 24} << false;
+    QTest::newRow("pezzi nostri") << sue << nostre << 49 << Celle{49, 50, 51, 52} << false;
+    QTest::newRow("una nostra") << Celle{45, 46} << Celle{47} << 48 << Celle{45, 46, 47, 48} << false;
+    QTest::newRow("senza la cella") << Celle{45, 46, 47, 48} << Celle{} << 49 << Celle{45, 46, 47, 48} << false;
+    QTest::newRow("celle ripetute") << sue << nostre << 48 << Celle{48, 47, 48, 46} << false;
+    QTest::newRow("quattro volte la cella") << sue << nostre << 48 << Celle{48, 48, 48, 48} << false;
+    QTest::newRow("cella occupata") << Celle{45, 46, 47, 48} << Celle{} << 48 << Celle{45, 46, 47, 48} << false;
+    QTest::newRow("cella fuori") << Celle{51, 52, 53} << Celle{} << 54 << Celle{51, 52, 53, 54} << false;
+    QTest::newRow("linea negativa") << sue << nostre << 48 << Celle{-1, 46, 47, 48} << false;
+    QTest::newRow("linea oltre") << sue << nostre << 48 << Celle{45, 46, 47, 100} << false;
+}
+
+void TestTavola::lineaVincente()
+{
+    QFETCH(Celle, sue);
+    QFETCH(Celle, nostre);
+    QFETCH(int, cella);
+    QFETCH(Celle, linea);
+    QFETCH(bool, attesa);
+
+    Tavola t;
+    for (int c : sue)
+        t.posa(c, false);
+    for (int c : nostre)
+        t.posa(c, true);
+    QCOMPARE(t.lineaVincente(cella, {linea[0], linea[1], linea[2], linea[3]}, false), attesa);
 }
 
 void TestTavola::colonneLibere()
