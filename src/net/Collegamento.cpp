@@ -26,6 +26,7 @@ Collegamento::Collegamento(StatoCondiviso &stato, Winsock &winsock, quint16 port
     m_limiteSquillo.setObjectName(QStringLiteral("limiteSquillo"));
     m_riprovaAscolto.setObjectName(QStringLiteral("riprovaAscolto"));
     m_attesaSaluto.setSingleShot(true);
+    m_attesaSaluto.setTimerType(Qt::PreciseTimer); // it ends whoever waits longest, never early
     connect(&m_attesaSaluto, &QTimer::timeout, this, &Collegamento::scadenzaSaluto);
     m_limiteSquillo.setSingleShot(true);
     m_limiteSquillo.setInterval(LimiteSquilloMs);

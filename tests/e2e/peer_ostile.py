@@ -8,8 +8,8 @@ at it, then checks that it is still alive, that its memory stays under a ceiling
 answers an "inf" with its card, and that it logged at most one ignored claim for the game, however
 many came. The program takes the peer's moves only in turn, so a peer alone cannot fill its board
 to probe it; what each message does to the board is checked in-process by tst_ostile.cpp. Cases
-that end the game can check only life and memory: the program then shows the link-closed notice
-and waits for calls again only when a user dismisses it.
+that end the game check that the program, answering by itself, waits for calls again at once
+under its link-closed notice, and that the next caller is answered and served.
 
 Exit status: 0 all passed, 1 a case failed, 77 port 911 cannot be used here (skipped; under
 CI=true that is a failure, 1).
@@ -449,12 +449,13 @@ def caso_nomignolo_lungo(c):
 
 
 def fine_partita(c):
-    """The peer has gone during a game: the program lets its connection go and shows the
-    link-closed notice; it waits for calls again only when a user dismisses it."""
+    """The peer has gone during a game: the program lets its connection go and, with nobody
+    to dismiss its link-closed notice, takes the next call at once."""
     attendi(lambda: c.prog.connessioni() == 0 or not c.prog.vivo(), ATTESA,
             "the program to let the connection go")
     c.vivo()
-    assert not c.prog.in_ascolto()
+    attendi(c.prog.in_ascolto, ATTESA, "the program to wait for calls again")
+    c.risponde(chiama_quando_libero(c))
 
 
 def chiama_quando_libero(c, nick=NICK):
