@@ -19,7 +19,7 @@ struct StatoCondiviso {
 
     // Written by the main window (ui/StartWin).
     bool TavolaAttiva = false;
-    QString InChiusura; // "close" while the main window closes every other window
+    bool InChiusura = false; // while the main window closes every other window
 
     // Written by the game (game/Partita).
     qint16 Mosse = 0;

@@ -180,7 +180,7 @@ void StartWin::showEvent(QShowEvent *evento)
 
 void StartWin::closeEvent(QCloseEvent *evento)
 {
-    m_stato.InChiusura = QStringLiteral("close");
+    m_stato.InChiusura = true;
     m_pezzi.elimina();
     m_registro.chiudiTutte();
     m_suoni.FermaSuono();

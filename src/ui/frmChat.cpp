@@ -32,7 +32,7 @@ frmChat::frmChat(const StatoCondiviso &stato, QWidget *parent)
 
 void frmChat::closeEvent(QCloseEvent *evento)
 {
-    if (m_stato.InChiusura == QLatin1String("close")) {
+    if (m_stato.InChiusura) {
         evento->accept();
         return;
     }

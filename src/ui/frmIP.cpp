@@ -138,23 +138,26 @@ QString frmIP::testo(int id) const { return TestoRisorsa(id, m_stato.Linguaggio)
 
 void frmIP::SetStatus(const QString &testo)
 {
-    // Like the classic text box, the status reports a change only when the text differs.
-    const auto mostra = [this](const QString &t) {
-        if (txtStatus->toPlainText() != t)
-            txtStatus->setPlainText(t);
-    };
-    if (testo == QLatin1String(" ")) {
-        mostra(QString());
-        txtStatus->hide();
-        prgStatus->show();
-        TimerPrg->start();
-        return;
-    }
     TimerPrg->stop();
     prgStatus->hide();
     prgStatus->setValue(0);
-    mostra(testo);
+    mostraTesto(testo);
     txtStatus->show();
+}
+
+void frmIP::mostraAvanzamento()
+{
+    mostraTesto(QString());
+    txtStatus->hide();
+    prgStatus->show();
+    TimerPrg->start();
+}
+
+void frmIP::mostraTesto(const QString &testo)
+{
+    // Like the classic text box, the status reports a change only when the text differs.
+    if (txtStatus->toPlainText() != testo)
+        txtStatus->setPlainText(testo);
 }
 
 void frmIP::statoCambiato()
@@ -174,8 +177,7 @@ void frmIP::parti()
         nessunaRisposta();
         return;
     }
-    SetStatus(QStringLiteral(" "));
-    TimerPrg->start();
+    mostraAvanzamento();
     txtIP->setReadOnly(true);
     cmdOk->setEnabled(false);
 }

@@ -23,8 +23,10 @@ public:
     // scoperta: the players found on the local network are offered in the address box; null: none.
     frmIP(StatoCondiviso &stato, Collegamento &collegamento, QWidget *parent, Scoperta *scoperta = nullptr);
 
-    // " " (one blank) switches to progress mode; any other text is shown as the status.
+    // Shows the status text in place of the progress bar.
     void SetStatus(const QString &testo);
+    // Shows the progress bar, running, in place of the status text.
+    void mostraAvanzamento();
 
     void done(int risultato) override;
 
@@ -52,6 +54,7 @@ private:
     void statoCambiato();
     void chiusura();
     QString testo(int id) const;
+    void mostraTesto(const QString &testo);
 
     StatoCondiviso &m_stato;
     Collegamento &m_collegamento;

@@ -385,7 +385,7 @@ void TestStartWin::chiusuraEliminaPezzi()
     QVERIFY(w->close());
     QVERIFY(!QFile::exists(c.percorso(QStringLiteral("tmp1r.gif"))));
     QVERIFY(!QFile::exists(c.percorso(QStringLiteral("tmp2g.gif"))));
-    QCOMPARE(c.app->stato().InChiusura, QStringLiteral("close"));
+    QVERIFY(c.app->stato().InChiusura);
     // The chat window really closed this time, and the sound stopped.
     QVERIFY(!w->chat()->isVisible());
     QCOMPARE(c.suoni->inCorso, 0);
@@ -398,7 +398,7 @@ void TestStartWin::esciLasciaPezzi()
     QSignalSpy uscita(c.app.get(), &Applicazione::esci);
     azione(c.app->finestra(), "mnuFileEsci")->trigger();
     QCOMPARE(uscita.count(), 1);
-    QVERIFY(c.app->stato().InChiusura.isEmpty());
+    QVERIFY(!c.app->stato().InChiusura);
     QVERIFY(QFile::exists(c.percorso(QStringLiteral("tmp1r.gif"))));
     QVERIFY(QFile::exists(c.percorso(QStringLiteral("tmp2g.gif"))));
 }
