@@ -3,6 +3,7 @@
 #include "core/Risorse.h"
 #include "core/StatoCondiviso.h"
 #include "game/Avversario.h"
+#include "game/Storico.h"
 
 #include <QLocale>
 #include <QLoggingCategory>
@@ -13,35 +14,7 @@ Q_LOGGING_CATEGORY(lcCollegamento, "zelto4.collegamento")
 
 constexpr qint16 LineaVincente = Tavola::NessunaCella; // Lampeggia: blink the four Vincenti
 constexpr qint16 SecondiMassimi = 32767;
-constexpr int LarghezzaRound = 9;
-constexpr int LarghezzaNome = 11;
-constexpr int LarghezzaMosse = 9;
 const QString TempoAzzerato = QStringLiteral("00.00.00");
-
-QString riempi(const QString &testo, int larghezza)
-{
-    return testo.size() >= larghezza ? testo : testo + QString(larghezza - testo.size(), u' ');
-}
-
-// A peer's text must not break the one-line-per-round table.
-QString suUnaRiga(QString testo)
-{
-    for (QChar &c : testo)
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = u' ';
-    return testo;
-}
-
-// Longer nicknames would push the later columns out of line.
-QString nomeTagliato(const QString &nome)
-{
-    if (nome.size() <= LarghezzaNome)
-        return nome;
-    int n = LarghezzaNome;
-    if (nome.at(n - 1).isHighSurrogate())
-        --n;
-    return nome.left(n);
-}
 } // namespace
 
 Partita::Partita(StatoCondiviso &stato, QObject *parent)
@@ -145,7 +118,7 @@ void Partita::AbilitaColonne(bool on)
     m_ultimaAbilitata = false;
     m_tempo.stop();
     emit inviaPareggio(m_stato.Secondi);
-    m_stato.Storico += rigaStorico(m_stato.NumRound, SegnoPareggio, m_stato.Mosse, numero(m_stato.Secondi));
+    scriviStorico(Storico::SegnoPareggio, Storico::numero(m_stato.Secondi));
     m_pariVisibile = true;
     ++m_punti1;
     ++m_punti2;
@@ -179,7 +152,7 @@ void Partita::mossaPropria(int colonna)
         lampeggiaLinea();
         if (m_stato.suoniAttivi())
             emit suona(Risorse::SuonoVittoria);
-        m_stato.Storico += rigaStorico(m_stato.NumRound, m_stato.Nomignolo, m_stato.Mosse, numero(m_stato.Secondi));
+        scriviStorico(m_stato.Nomignolo, Storico::numero(m_stato.Secondi));
         fineRound();
     } else {
         m_turno = Turno::Avversario;
@@ -258,7 +231,7 @@ void Partita::riceviVittoria(int cella, const std::array<int, 4> &linea, const Q
         ++m_punti2;
     else
         ++m_punti1;
-    m_stato.Storico += rigaStorico(m_stato.NumRound, m_stato.NomeAvv, m_stato.Mosse, secondiTesto);
+    scriviStorico(m_stato.NomeAvv, secondiTesto);
     fineRound();
     annunciaVista();
 }
@@ -276,7 +249,7 @@ void Partita::riceviPareggio(int secondi)
     m_pariVisibile = true;
     ++m_punti1;
     ++m_punti2;
-    m_stato.Storico += rigaStorico(m_stato.NumRound, SegnoPareggio, m_stato.Mosse, numero(secondi));
+    scriviStorico(Storico::SegnoPareggio, Storico::numero(secondi));
     fineRound();
     annunciaVista();
 }
@@ -374,16 +347,9 @@ void Partita::tickLampeggio()
     }
 }
 
-QString Partita::numero(int valore)
+void Partita::scriviStorico(const QString &vincitore, const QString &secondiTesto)
 {
-    return valore < 0 ? QString::number(valore) : QLatin1Char(' ') + QString::number(valore);
-}
-
-QString Partita::rigaStorico(int round, const QString &vincitore, int mosse, const QString &secondiTesto)
-{
-    return riempi(QStringLiteral("N.") + numero(round), LarghezzaRound)
-        + riempi(suUnaRiga(nomeTagliato(vincitore)), LarghezzaNome) + riempi(numero(mosse), LarghezzaMosse)
-        + suUnaRiga(secondiTesto) + QStringLiteral("\r\n");
+    m_stato.Storico += Storico::riga(m_stato.NumRound, vincitore, m_stato.Mosse, secondiTesto);
 }
 
 QChar Partita::separatoreOra(const QString &formato)

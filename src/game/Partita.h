@@ -34,7 +34,8 @@ struct VistaCella {
 };
 
 // One side's game: the board marks, the moves of both players, the rounds with their
-// continue handshake, the scores, the score table, the round clock and the blink.
+// continue handshake, the scores, the round clock and the blink; the score table's lines come
+// from Storico.
 // Works on the shared state's game fields (Mosse, Vincenti, Secondi, NumRound, Lampeggia,
 // Storico); the window mirrors what it announces. Knows nothing of sockets or widgets:
 // what must reach the peer leaves through the invia* signals.
@@ -101,9 +102,6 @@ public:
 
     void NuovoRound();
 
-    static QString rigaStorico(int round, const QString &vincitore, int mosse, const QString &secondiTesto);
-    static QString numero(int valore); // one leading blank for the sign, then the digits
-    static inline const QString SegnoPareggio = QStringLiteral("------"); // winner field of a draw
     // The separator that follows the hours in a time pattern such as QLocale's; ':' if none.
     static QChar separatoreOra(const QString &formato);
 
@@ -130,6 +128,7 @@ private:
     void posaPezzo(int cella, bool propria);
     void svuotaTavola();
     void fineRound();
+    void scriviStorico(const QString &vincitore, const QString &secondiTesto); // the ended round's line
     void lampeggiaLinea();
     void mostraUltimaNascosta();
     void inverti(int cella);

@@ -6,6 +6,7 @@
 
 #include "core/Testi.h"
 #include "game/Partita.h"
+#include "game/Storico.h"
 #include "ui/PulsanteGrafico.h"
 #include "ui/StartWin.h"
 #include "ui/frmChiudiPartita.h"
@@ -310,8 +311,8 @@ void TestIngombri::intestazioniSulleColonne()
     QFETCH(int, lingua);
     StatoCondiviso s;
     s.Linguaggio = qint16(lingua);
-    s.Storico = Partita::rigaStorico(3, QStringLiteral("Mario"), 17, Partita::numero(95))
-        + Partita::rigaStorico(12, Partita::SegnoPareggio, 54, Partita::numero(301));
+    s.Storico = Storico::riga(3, QStringLiteral("Mario"), 17, Storico::numero(95))
+        + Storico::riga(12, Storico::SegnoPareggio, 54, Storico::numero(301));
     QCOMPARE(s.Storico.mid(9, 5) + s.Storico.mid(21, 2) + s.Storico.mid(30, 2), QStringLiteral("Mario1795"));
     frmRisultati f(s, nullptr);
     f.setAttribute(Qt::WA_DeleteOnClose, false);

@@ -5,8 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-// One side's game on its own: column offers, the draw it detects, the score-table line,
-// the clocks and the blink.
+// One side's game on its own: column offers, the draw it detects, the clocks and the blink.
 class TestPartita : public QObject {
     Q_OBJECT
 private slots:
@@ -18,10 +17,6 @@ private slots:
     void azzeraPerTavola();
     void mossaPropriaIgnorata();
     void senzaSuoni();
-    void numero_data();
-    void numero();
-    void rigaStorico_data();
-    void rigaStorico();
     void separatoreOra_data();
     void separatoreOra();
     void orologio_data();
@@ -268,57 +263,6 @@ void TestPartita::senzaSuoni()
     l.p.riceviVittoria(48, {45, 46, 47, 48}, QStringLiteral(" 1"));
     QVERIFY(l.p.roundFinito());
     QCOMPARE(suoni.size(), 0);
-}
-
-void TestPartita::numero_data()
-{
-    QTest::addColumn<int>("valore");
-    QTest::addColumn<QString>("testo");
-    QTest::newRow("zero") << 0 << " 0";
-    QTest::newRow("una cifra") << 3 << " 3";
-    QTest::newRow("tre cifre") << 301 << " 301";
-    QTest::newRow("massimo") << 32767 << " 32767";
-}
-
-void TestPartita::numero()
-{
-    QFETCH(int, valore);
-    QFETCH(QString, testo);
-    QCOMPARE(Partita::numero(valore), testo);
-}
-
-void TestPartita::rigaStorico_data()
-{
-    QTest::addColumn<int>("round");
-    QTest::addColumn<QString>("vincitore");
-    QTest::addColumn<int>("mosse");
-    QTest::addColumn<QString>("secondi");
-    QTest::addColumn<QString>("riga");
-
-    QTest::newRow("Mario al terzo round") << 3 << "Mario" << 17 << " 95"
-                                          << "N. 3     Mario       17       95\r\n";
-    QTest::newRow("pareggio al dodicesimo") << 12 << Partita::SegnoPareggio << 54 << " 301"
-                                            << "N. 12    ------      54       301\r\n";
-    QTest::newRow("nome di undici") << 1 << "Abcdefghijk" << 7 << " 0"
-                                    << "N. 1     Abcdefghijk 7        0\r\n";
-    QTest::newRow("nome troppo lungo") << 1 << "Massimiliano" << 7 << " 0"
-                                       << "N. 1     Massimilian 7        0\r\n";
-    QTest::newRow("round a cinque cifre") << 32767 << "Eva" << 8 << " 9"
-                                          << "N. 32767 Eva         8        9\r\n";
-    QTest::newRow("secondi ricevuti tali e quali") << 2 << "Eva" << 9 << "  7x"
-                                                   << "N. 2     Eva         9         7x\r\n";
-    QTest::newRow("a capo nel testo del pari") << 2 << "E\nva" << 9 << " 7\r\n8"
-                                               << "N. 2     E va        9        7  8\r\n";
-}
-
-void TestPartita::rigaStorico()
-{
-    QFETCH(int, round);
-    QFETCH(QString, vincitore);
-    QFETCH(int, mosse);
-    QFETCH(QString, secondi);
-    QFETCH(QString, riga);
-    QCOMPARE(Partita::rigaStorico(round, vincitore, mosse, secondi), riga);
 }
 
 void TestPartita::separatoreOra_data()

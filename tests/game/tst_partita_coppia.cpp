@@ -94,7 +94,7 @@ void TestPartitaCoppia::roundVinto()
         QVERIFY(!p->ultimaAbilitata());
         QVERIFY(p->colonneOfferte().none());
         QCOMPARE(p->turno(), Partita::Turno::Nessuno);
-        QCOMPARE(s.Storico, Partita::rigaStorico(1, sv.Nomignolo, colonne.size(), Partita::numero(sv.Secondi)));
+        QCOMPARE(s.Storico, Storico::riga(1, sv.Nomignolo, colonne.size(), Storico::numero(sv.Secondi)));
     }
     QCOMPARE(c.sa.Storico, c.sb.Storico);
 
@@ -254,8 +254,7 @@ void TestPartitaCoppia::cinqueRound()
     QCOMPARE(c.sa.Storico, c.sb.Storico);
     const QStringList righe = c.sa.Storico.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(righe.size(), 5);
-    QCOMPARE(righe.at(2) + QStringLiteral("\r\n"),
-             Partita::rigaStorico(3, QStringLiteral("Luigi"), 7, QStringLiteral(" 0")));
+    QCOMPARE(righe.at(2) + QStringLiteral("\r\n"), Storico::riga(3, QStringLiteral("Luigi"), 7, QStringLiteral(" 0")));
 }
 
 void TestPartitaCoppia::lampeggioLineaDopoUltimaNascosta()
