@@ -5,7 +5,6 @@
 #include "game/Avversario.h"
 #include "game/Storico.h"
 
-#include <QLocale>
 #include <QLoggingCategory>
 
 namespace {
@@ -13,17 +12,15 @@ namespace {
 Q_LOGGING_CATEGORY(lcCollegamento, "zelto4.collegamento")
 
 constexpr qint16 LineaVincente = Tavola::NessunaCella; // Lampeggia: blink the four Vincenti
-constexpr qint16 SecondiMassimi = 32767;
-const QString TempoAzzerato = QStringLiteral("00.00.00");
 } // namespace
 
 Partita::Partita(StatoCondiviso &stato, QObject *parent)
     : QObject(parent)
     , m_stato(stato)
+    , m_cronometro(stato, this)
 {
-    m_tempo.setInterval(IntervalloTempoMs);
     m_timer1.setInterval(IntervalloLampeggioMs);
-    connect(&m_tempo, &QTimer::timeout, this, &Partita::tickTempo);
+    connect(&m_cronometro, &Cronometro::testoCambiato, this, &Partita::annunciaVista);
     connect(&m_timer1, &QTimer::timeout, this, &Partita::tickLampeggio);
 }
 
@@ -49,7 +46,8 @@ void Partita::setAvversario(Avversario *a)
 
 VistaPartita Partita::vista() const
 {
-    return {m_punti1, m_punti2, m_stato.NumRound, m_testoTempo, m_continuaVisibile, m_pariVisibile, m_ultimaAbilitata};
+    const QString tempo = m_cronometro.testo();
+    return {m_punti1, m_punti2, m_stato.NumRound, tempo, m_continuaVisibile, m_pariVisibile, m_ultimaAbilitata};
 }
 
 void Partita::annunciaVista() { emit vistaCambiata(vista()); }
@@ -87,11 +85,10 @@ void Partita::azzeraPerTavola(bool on)
         m_punti2 = 0;
         m_stato.NumRound = 1;
         m_stato.Secondi = 0;
-        // Otherwise a new game shows the last game's time until its first tick.
-        m_testoTempo = TempoAzzerato;
+        m_cronometro.azzeraTesto();
     } else {
         m_timer1.stop();
-        m_tempo.stop();
+        m_cronometro.ferma();
         m_pariVisibile = false;
     }
     svuotaTavola();
@@ -116,7 +113,7 @@ void Partita::AbilitaColonne(bool on)
 
     // Full board: this side received the 54th piece and declares the draw.
     m_ultimaAbilitata = false;
-    m_tempo.stop();
+    m_cronometro.ferma();
     emit inviaPareggio(m_stato.Secondi);
     scriviStorico(Storico::SegnoPareggio, Storico::numero(m_stato.Secondi));
     m_pariVisibile = true;
@@ -159,7 +156,7 @@ void Partita::mossaPropria(int colonna)
         emit inviaMossa(cella);
     }
     if (m_stato.Mosse == 1)
-        m_tempo.start();
+        m_cronometro.avvia();
     annunciaVista();
 }
 
@@ -196,7 +193,7 @@ void Partita::riceviMossa(int cella)
     if (!mossaAccettabile(cella, "a move"))
         return;
     if (m_stato.Mosse == 0)
-        m_tempo.start();
+        m_cronometro.avvia();
     ++m_stato.Mosse;
     posaPezzo(cella, false);
     if (m_stato.suoniAttivi())
@@ -220,7 +217,7 @@ void Partita::riceviVittoria(int cella, const std::array<int, 4> &linea, const Q
 
     m_ultimaAbilitata = false;
     lampeggiaLinea();
-    m_tempo.stop();
+    m_cronometro.ferma();
     ++m_stato.Mosse;
     for (size_t i = 0; i < linea.size(); ++i)
         m_stato.Vincenti[i] = static_cast<qint16>(linea[i]);
@@ -245,7 +242,7 @@ void Partita::riceviPareggio(int secondi)
         return;
     }
     m_ultimaAbilitata = false;
-    m_tempo.stop();
+    m_cronometro.ferma();
     m_pariVisibile = true;
     ++m_punti1;
     ++m_punti2;
@@ -298,7 +295,7 @@ void Partita::NuovoRound()
     m_finito = false;
     m_continuaAvv = false;
     m_pariVisibile = false;
-    m_testoTempo = TempoAzzerato;
+    m_cronometro.azzeraTesto();
     svuotaTavola();
     // The callee opens the odd rounds from the second on, the caller the even ones.
     const bool tocca = (m_stato.NumRound % 2 != 0) ? !m_stato.Chiamante : m_stato.Chiamante;
@@ -318,22 +315,6 @@ void Partita::UltimaMossa()
     m_timer1.start();
 }
 
-void Partita::tickTempo()
-{
-    if (m_stato.Secondi < SecondiMassimi)
-        ++m_stato.Secondi;
-    if (!m_orologioVisibile)
-        return;
-    const int s = m_stato.Secondi;
-    const int ore = s / 3600;
-    const int minuti = (s - 3600 * ore) / 60;
-    const int secondi = s - 3600 * ore - 60 * minuti;
-    const QChar sep = separatoreOra(QLocale().timeFormat(QLocale::ShortFormat));
-    const auto due = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
-    m_testoTempo = due(ore) + sep + due(minuti) + sep + due(secondi);
-    annunciaVista();
-}
-
 void Partita::tickLampeggio()
 {
     if (m_stato.Lampeggia != LineaVincente) {
@@ -350,19 +331,6 @@ void Partita::tickLampeggio()
 void Partita::scriviStorico(const QString &vincitore, const QString &secondiTesto)
 {
     m_stato.Storico += Storico::riga(m_stato.NumRound, vincitore, m_stato.Mosse, secondiTesto);
-}
-
-QChar Partita::separatoreOra(const QString &formato)
-{
-    // The character that follows the hours in the locale's pattern, if it is no letter.
-    int i = 0;
-    while (i < formato.size() && formato.at(i) != u'h' && formato.at(i) != u'H')
-        ++i;
-    while (i < formato.size() && (formato.at(i) == u'h' || formato.at(i) == u'H'))
-        ++i;
-    if (i < formato.size() && formato.at(i) > u' ' && !formato.at(i).isLetterOrNumber() && formato.at(i) != u'\'')
-        return formato.at(i);
-    return u':';
 }
 
 void Partita::posaPezzo(int cella, bool propria)
@@ -401,7 +369,7 @@ void Partita::lampeggiaLinea()
     // A last-move blink caught with its piece hidden would leave it hidden for good.
     mostraUltimaNascosta();
     m_stato.Lampeggia = LineaVincente;
-    m_tempo.stop();
+    m_cronometro.ferma();
     m_timer1.start();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/Cronometro.h"
 #include "game/Tavola.h"
 
 #include <QList>
@@ -34,8 +35,8 @@ struct VistaCella {
 };
 
 // One side's game: the board marks, the moves of both players, the rounds with their
-// continue handshake, the scores, the round clock and the blink; the score table's lines come
-// from Storico.
+// continue handshake, the scores and the blink. The round clock is its part Cronometro; the
+// score table's lines come from Storico.
 // Works on the shared state's game fields (Mosse, Vincenti, Secondi, NumRound, Lampeggia,
 // Storico); the window mirrors what it announces. Knows nothing of sockets or widgets:
 // what must reach the peer leaves through the invia* signals.
@@ -45,8 +46,7 @@ public:
     // Who may move: the peer's moves and wins count only on its turn; a round over is nobody's.
     enum class Turno { Nessuno, Nostro, Avversario };
 
-    static constexpr int IntervalloTempoMs = 1000;    // the round clock's tick
-    static constexpr int IntervalloLampeggioMs = 600; // the blink's
+    static constexpr int IntervalloLampeggioMs = 600; // the blink's tick
 
     explicit Partita(StatoCondiviso &stato, QObject *parent = nullptr);
 
@@ -67,18 +67,16 @@ public:
     bool continuaVisibile() const { return m_continuaVisibile; }
     bool pariVisibile() const { return m_pariVisibile; }
     bool ultimaAbilitata() const { return m_ultimaAbilitata; }
-    QString testoTempo() const { return m_testoTempo; }
     qint16 ultimap() const { return m_ultimap; }
     qint16 ultimacnt() const { return m_ultimacnt; }
-    bool tempoAttivo() const { return m_tempo.isActive(); }
     bool lampeggioAttivo() const { return m_timer1.isActive(); }
     bool roundFinito() const { return m_finito; } // from the end of a round to the next one
     Turno turno() const { return m_turno; }
 
     // The window tells whether the clock label is shown (its ticks only write a shown label).
-    void setOrologioVisibile(bool visibile) { m_orologioVisibile = visibile; }
+    void setOrologioVisibile(bool visibile) { m_cronometro.setVisibile(visibile); }
     // The link-closed notice stops the round clock.
-    void fermaOrologio() { m_tempo.stop(); }
+    void fermaOrologio() { m_cronometro.ferma(); }
 
     // The game's share of switching the board view on or off, in the board view's order.
     void azzeraPerTavola(bool on);
@@ -102,11 +100,7 @@ public:
 
     void NuovoRound();
 
-    // The separator that follows the hours in a time pattern such as QLocale's; ':' if none.
-    static QChar separatoreOra(const QString &formato);
-
 public slots:
-    void tickTempo();
     void tickLampeggio();
 
 signals:
@@ -135,6 +129,7 @@ private:
 
     StatoCondiviso &m_stato;
     Tavola m_tavola;
+    Cronometro m_cronometro; // a child: the tests find it there
     std::bitset<Tavola::Celle> m_mostrata;
     std::array<QString, Tavola::Celle> m_pezzo;
     std::bitset<Tavola::Colonne> m_colonne;
@@ -148,11 +143,8 @@ private:
     bool m_pretesaRegistrata = false; // a false claim of this game is in the log
     bool m_pariVisibile = false;
     bool m_ultimaAbilitata = false;
-    bool m_orologioVisibile = false;
-    QString m_testoTempo = QStringLiteral("00.00.00");
     qint16 m_ultimap = 0;
     qint16 m_ultimacnt = 0;
-    QTimer m_tempo;
     QTimer m_timer1;
     QList<QMetaObject::Connection> m_avversario;
 };

@@ -3,6 +3,7 @@
 // headings over the columns of its table.
 #include "Controlli.h"
 #include "Copia.h"
+#include "PartiPartita.h"
 
 #include "core/Testi.h"
 #include "game/Partita.h"
@@ -239,7 +240,7 @@ void TestIngombri::testiEntrano()
         difetti += fuori(w, QStringLiteral("board"));
         azione(w, "mnuVisualizzaTempo")->trigger();
         s.Secondi = 3599;
-        c.app->partita().tickTempo();
+        cronometro(c.app->partita()).tick();
         difetti += fuori(w, QStringLiteral("clock ") + etichetta(w, "lblTempo")->text());
     } else if (finestra == QLatin1String("frmChiudiPartita")) {
         prova({}, [&] { return new frmChiudiPartita(s, w); });

@@ -1,7 +1,7 @@
+#include "PartiPartita.h"
 #include "core/StatoCondiviso.h"
 #include "game/Partita.h"
 
-#include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -9,7 +9,6 @@
 class TestPartita : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup();
     void abilitaColonne_data();
     void abilitaColonne();
     void pareggioRilevato();
@@ -17,17 +16,9 @@ private slots:
     void azzeraPerTavola();
     void mossaPropriaIgnorata();
     void senzaSuoni();
-    void separatoreOra_data();
-    void separatoreOra();
-    void orologio_data();
-    void orologio();
-    void orologioNascosto();
     void orologioNuovaPartita();
     void lampeggioUltima();
     void ultimaRipetutaMentreNascosta();
-
-private:
-    const QLocale m_locale;
 };
 
 namespace {
@@ -110,8 +101,6 @@ QString offerte(const Partita &p)
 }
 } // namespace
 
-void TestPartita::cleanup() { QLocale::setDefault(m_locale); }
-
 void TestPartita::abilitaColonne_data()
 {
     QTest::addColumn<QList<int>>("altezze");
@@ -150,10 +139,10 @@ void TestPartita::pareggioRilevato()
     altezze[8] = 5;
     QVERIFY(l.impila(altezze));
     QVERIFY(!l.p.roundFinito());
-    l.p.tickTempo();
+    cronometro(l.p).tick();
     l.s.Secondi = 301;
     l.s.NumRound = 12;
-    QVERIFY(l.p.tempoAttivo());
+    QVERIFY(cronometro(l.p).attivo());
     QSignalSpy pareggi(&l.p, &Partita::inviaPareggio), suoni(&l.p, &Partita::suona);
 
     l.p.riceviMossa(8);
@@ -166,7 +155,7 @@ void TestPartita::pareggioRilevato()
     QCOMPARE(l.p.punti2(), 1);
     QVERIFY(l.p.continuaVisibile());
     QVERIFY(!l.p.ultimaAbilitata());
-    QVERIFY(!l.p.tempoAttivo());
+    QVERIFY(!cronometro(l.p).attivo());
     QVERIFY(l.p.colonneOfferte().none());
     // Only the piece sound: the draw itself makes none.
     QCOMPARE(suoni.size(), 1);
@@ -222,7 +211,7 @@ void TestPartita::azzeraPerTavola()
         QCOMPARE(l.s.Secondi, qint16(0));
     } else {
         QVERIFY(!l.p.lampeggioAttivo());
-        QVERIFY(!l.p.tempoAttivo());
+        QVERIFY(!cronometro(l.p).attivo());
         QVERIFY(!l.p.pariVisibile());
     }
 }
@@ -265,84 +254,25 @@ void TestPartita::senzaSuoni()
     QCOMPARE(suoni.size(), 0);
 }
 
-void TestPartita::separatoreOra_data()
-{
-    QTest::addColumn<QString>("formato");
-    QTest::addColumn<QChar>("separatore");
-    QTest::newRow("24 ore") << "HH:mm:ss" << QChar(u':');
-    QTest::newRow("12 ore") << "h:mm AP" << QChar(u':');
-    QTest::newRow("AP davanti") << "AP h:mm" << QChar(u':');
-    QTest::newRow("punto") << "H.mm" << QChar(u'.');
-    QTest::newRow("lettera tra virgolette") << "HH 'h' mm" << QChar(u':');
-    QTest::newRow("vuoto") << "" << QChar(u':');
-}
-
-void TestPartita::separatoreOra()
-{
-    QFETCH(QString, formato);
-    QFETCH(QChar, separatore);
-    QCOMPARE(Partita::separatoreOra(formato), separatore);
-}
-
-void TestPartita::orologio_data()
-{
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<int>("secondi");
-    QTest::addColumn<int>("dopo");
-    QTest::addColumn<QString>("testo");
-
-    QTest::newRow("primo secondo") << "it_IT" << 0 << 1 << "00:00:01";
-    QTest::newRow("65 secondi") << "it_IT" << 64 << 65 << "00:01:05";
-    QTest::newRow("un'ora") << "en_US" << 3660 << 3661 << "01:01:01";
-    QTest::newRow("separatore punto") << "fi_FI" << 64 << 65 << "00.01.05";
-    QTest::newRow("fermo al massimo") << "it_IT" << 32767 << 32767 << "09:06:07";
-}
-
-void TestPartita::orologio()
-{
-    QFETCH(QString, locale);
-    QFETCH(int, secondi);
-    QFETCH(int, dopo);
-    QFETCH(QString, testo);
-
-    QLocale::setDefault(QLocale(locale));
-    Lato l;
-    l.p.setOrologioVisibile(true);
-    l.s.Secondi = qint16(secondi);
-    QSignalSpy vista(&l.p, &Partita::vistaCambiata);
-    l.p.tickTempo();
-    QCOMPARE(l.s.Secondi, qint16(dopo));
-    QCOMPARE(l.p.testoTempo(), testo);
-    QCOMPARE(vista.size(), 1);
-}
-
-void TestPartita::orologioNascosto()
-{
-    QLocale::setDefault(QLocale(QStringLiteral("it_IT")));
-    Lato l;
-    for (int k = 0; k < 3; ++k)
-        l.p.tickTempo();
-    QCOMPARE(l.s.Secondi, qint16(3));
-    QCOMPARE(l.p.testoTempo(), QStringLiteral("00.00.00"));
-    l.p.setOrologioVisibile(true);
-    l.p.tickTempo();
-    QCOMPARE(l.p.testoTempo(), QStringLiteral("00:00:04"));
-}
-
 void TestPartita::orologioNuovaPartita()
 {
     Lato l;
     l.p.setOrologioVisibile(true);
     l.p.riceviMossa(45);
-    l.p.tickTempo();
-    QVERIFY(l.p.testoTempo() != QStringLiteral("00.00.00"));
-    QVERIFY(l.p.tempoAttivo());
+    // Each tick of a shown clock reaches the window with the view.
+    QStringList annunciati;
+    connect(&l.p, &Partita::vistaCambiata, this, [&annunciati](const VistaPartita &v) { annunciati << v.testoTempo; });
+    cronometro(l.p).tick();
+    QCOMPARE(annunciati.size(), 1);
+    QVERIFY(annunciati.last() != QStringLiteral("00.00.00"));
+    QCOMPARE(l.p.vista().testoTempo, annunciati.last());
+    QVERIFY(cronometro(l.p).attivo());
     l.s.Stato = StatoInattivo;
     l.p.azzeraPerTavola(false);
-    QVERIFY(!l.p.tempoAttivo());
+    QVERIFY(!cronometro(l.p).attivo());
     l.s.Stato = StatoGioco;
     l.p.azzeraPerTavola(true);
-    QCOMPARE(l.p.testoTempo(), QStringLiteral("00.00.00"));
+    QCOMPARE(l.p.vista().testoTempo, QStringLiteral("00.00.00"));
 }
 
 void TestPartita::lampeggioUltima()

@@ -1,4 +1,5 @@
 #include "CoppiaPartite.h"
+#include "PartiPartita.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -65,12 +66,12 @@ void TestPartitaCoppia::roundVinto()
     QSignalSpy suoniA(&c.a, &Partita::suona), suoniB(&c.b, &Partita::suona);
     QVERIFY(c.gioca(colonne.mid(0, 2)));
     // Both clocks run from the first piece; the winner's seconds go into both tables.
-    QVERIFY(c.a.tempoAttivo());
-    QVERIFY(c.b.tempoAttivo());
+    QVERIFY(cronometro(c.a).attivo());
+    QVERIFY(cronometro(c.b).attivo());
     for (int k = 0; k < 5; ++k)
-        c.a.tickTempo();
+        cronometro(c.a).tick();
     for (int k = 0; k < 4; ++k)
-        c.b.tickTempo();
+        cronometro(c.b).tick();
     QVERIFY(c.gioca(colonne.mid(2)));
 
     Partita &vincitore = vinceChiamante ? c.a : c.b;
@@ -88,7 +89,7 @@ void TestPartitaCoppia::roundVinto()
         QCOMPARE(p->punti2(), vinceChiamante ? 0 : 1);
         QVERIFY(p->continuaVisibile());
         QVERIFY(!p->pariVisibile());
-        QVERIFY(!p->tempoAttivo());
+        QVERIFY(!cronometro(*p).attivo());
         QVERIFY(p->lampeggioAttivo());
         QCOMPARE(s.Lampeggia, qint16(100));
         QVERIFY(!p->ultimaAbilitata());
@@ -118,9 +119,9 @@ void TestPartitaCoppia::pareggio()
     CoppiaPartite c;
     QVERIFY(c.gioca(SequenzaPari.mid(0, 1)));
     for (int k = 0; k < 7; ++k)
-        c.a.tickTempo();
+        cronometro(c.a).tick();
     for (int k = 0; k < 3; ++k)
-        c.b.tickTempo();
+        cronometro(c.b).tick();
     QVERIFY(c.gioca(SequenzaPari.mid(1)));
 
     // The callee played the 54th piece; the caller found the board full.
@@ -137,7 +138,7 @@ void TestPartitaCoppia::pareggio()
         QCOMPARE(p->punti2(), 1);
         QVERIFY(p->pariVisibile());
         QVERIFY(p->continuaVisibile());
-        QVERIFY(!p->tempoAttivo());
+        QVERIFY(!cronometro(*p).attivo());
         QVERIFY(!p->ultimaAbilitata());
         QVERIFY(p->colonneOfferte().none());
         QCOMPARE(p->turno(), Partita::Turno::Nessuno);
@@ -174,7 +175,7 @@ void TestPartitaCoppia::continua()
 
     CoppiaPartite c;
     QVERIFY(c.gioca(VittoriaVeloce));
-    c.a.tickTempo();
+    cronometro(c.a).tick();
     QVERIFY(c.sa.Secondi > 0);
 
     bool primo = true;
@@ -207,7 +208,7 @@ void TestPartitaCoppia::continua()
         QVERIFY(!p->continuaVisibile());
         QVERIFY(!p->lampeggioAttivo());
         QVERIFY(!p->roundFinito());
-        QCOMPARE(p->testoTempo(), QStringLiteral("00.00.00"));
+        QCOMPARE(p->vista().testoTempo, QStringLiteral("00.00.00"));
         for (int cella = 0; cella < Tavola::Celle; ++cella)
             QVERIFY(!p->cellaMostrata(cella) && !p->tavola().occupata(cella));
     }
@@ -230,7 +231,7 @@ void TestPartitaCoppia::continuaEPrimaMossaInsieme()
     QCOMPARE(c.sb.NumRound, qint16(2));
     QCOMPARE(c.sb.Mosse, qint16(1));
     QVERIFY(c.b.cellaMostrata(49));
-    QVERIFY(c.b.tempoAttivo());
+    QVERIFY(cronometro(c.b).attivo());
     QCOMPARE(c.diTurno(), &c.b);
 }
 

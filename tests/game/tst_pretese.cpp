@@ -1,4 +1,5 @@
 #include "CoppiaPartite.h"
+#include "PartiPartita.h"
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -111,7 +112,7 @@ struct Lato {
             .arg(s.Vincenti[2])
             .arg(s.Vincenti[3])
             .arg(int(p.lampeggioAttivo()))
-            .arg(int(p.tempoAttivo()))
+            .arg(int(cronometro(p).attivo()))
             .arg(p.ultimap())
             .arg(s.Storico);
     }
