@@ -10,18 +10,16 @@
 namespace {
 // The link's category: what the peer claims is checked here, against our board.
 Q_LOGGING_CATEGORY(lcCollegamento, "zelto4.collegamento")
-
-constexpr qint16 LineaVincente = Tavola::NessunaCella; // Lampeggia: blink the four Vincenti
 } // namespace
 
 Partita::Partita(StatoCondiviso &stato, QObject *parent)
     : QObject(parent)
     , m_stato(stato)
     , m_cronometro(stato, this)
+    , m_lampeggio(stato, m_tavola, this)
 {
-    m_timer1.setInterval(IntervalloLampeggioMs);
     connect(&m_cronometro, &Cronometro::testoCambiato, this, &Partita::annunciaVista);
-    connect(&m_timer1, &QTimer::timeout, this, &Partita::tickLampeggio);
+    connect(&m_lampeggio, &Lampeggio::cellaInvertita, this, &Partita::annunciaCella);
 }
 
 void Partita::setAvversario(Avversario *a)
@@ -55,12 +53,8 @@ void Partita::annunciaVista() { emit vistaCambiata(vista()); }
 void Partita::annunciaCella(int cella)
 {
     const auto i = static_cast<size_t>(cella);
-    emit cellaCambiata({cella, m_tavola.occupata(cella), m_tavola.propria(cella), m_mostrata[i], m_pezzo[i]});
-}
-
-bool Partita::cellaMostrata(int cella) const
-{
-    return Tavola::cellaValida(cella) && m_mostrata[static_cast<size_t>(cella)];
+    emit cellaCambiata(
+        {cella, m_tavola.occupata(cella), m_tavola.propria(cella), m_lampeggio.mostrata(cella), m_pezzo[i]});
 }
 
 QString Partita::pezzoCella(int cella) const
@@ -87,7 +81,7 @@ void Partita::azzeraPerTavola(bool on)
         m_stato.Secondi = 0;
         m_cronometro.azzeraTesto();
     } else {
-        m_timer1.stop();
+        m_lampeggio.ferma();
         m_cronometro.ferma();
         m_pariVisibile = false;
     }
@@ -135,7 +129,7 @@ void Partita::mossaPropria(int colonna)
     posaPezzo(cella, true);
     if (m_stato.suoniAttivi())
         emit suona(Risorse::SuonoPezzo);
-    m_ultimap = cella;
+    m_lampeggio.setUltima(cella);
     m_ultimaAbilitata = true;
 
     if (m_tavola.CercaQuattro(m_stato.Mosse, m_stato.Vincenti)) {
@@ -146,7 +140,8 @@ void Partita::mossaPropria(int colonna)
             ++m_punti1;
         else
             ++m_punti2;
-        lampeggiaLinea();
+        m_cronometro.ferma();
+        m_lampeggio.linea();
         if (m_stato.suoniAttivi())
             emit suona(Risorse::SuonoVittoria);
         scriviStorico(m_stato.Nomignolo, Storico::numero(m_stato.Secondi));
@@ -198,7 +193,7 @@ void Partita::riceviMossa(int cella)
     posaPezzo(cella, false);
     if (m_stato.suoniAttivi())
         emit suona(Risorse::SuonoPezzo);
-    m_ultimap = static_cast<qint16>(cella);
+    m_lampeggio.setUltima(static_cast<qint16>(cella));
     m_ultimaAbilitata = true;
     m_turno = Turno::Nostro;
     AbilitaColonne(true);
@@ -216,8 +211,8 @@ void Partita::riceviVittoria(int cella, const std::array<int, 4> &linea, const Q
     }
 
     m_ultimaAbilitata = false;
-    lampeggiaLinea();
     m_cronometro.ferma();
+    m_lampeggio.linea();
     ++m_stato.Mosse;
     for (size_t i = 0; i < linea.size(); ++i)
         m_stato.Vincenti[i] = static_cast<qint16>(linea[i]);
@@ -287,7 +282,7 @@ void Partita::controlloContinua()
 
 void Partita::NuovoRound()
 {
-    m_timer1.stop();
+    m_lampeggio.ferma();
     ++m_stato.NumRound;
     m_stato.Mosse = 0;
     m_stato.Vincenti = {0, 0, 0, 0};
@@ -306,26 +301,8 @@ void Partita::NuovoRound()
 
 void Partita::UltimaMossa()
 {
-    if (!m_ultimaAbilitata)
-        return;
-    // A restart while the piece is hidden would end the four toggles with it hidden.
-    mostraUltimaNascosta();
-    m_stato.Lampeggia = m_ultimap;
-    m_ultimacnt = 0;
-    m_timer1.start();
-}
-
-void Partita::tickLampeggio()
-{
-    if (m_stato.Lampeggia != LineaVincente) {
-        inverti(m_stato.Lampeggia);
-        if (m_ultimacnt == 3)
-            m_timer1.stop();
-        ++m_ultimacnt;
-    } else {
-        for (qint16 c : m_stato.Vincenti)
-            inverti(c);
-    }
+    if (m_ultimaAbilitata)
+        m_lampeggio.ultimaMossa();
 }
 
 void Partita::scriviStorico(const QString &vincitore, const QString &secondiTesto)
@@ -337,7 +314,6 @@ void Partita::posaPezzo(int cella, bool propria)
 {
     const auto i = static_cast<size_t>(cella);
     m_tavola.posa(cella, propria);
-    m_mostrata.set(i);
     m_pezzo[i] = propria ? m_stato.PezzoMio : m_stato.PezzoAvv;
     annunciaCella(cella);
 }
@@ -345,7 +321,7 @@ void Partita::posaPezzo(int cella, bool propria)
 void Partita::svuotaTavola()
 {
     m_tavola.svuota();
-    m_mostrata.reset();
+    m_lampeggio.svuota();
     for (int c = 0; c < Tavola::Celle; ++c) {
         m_pezzo[static_cast<size_t>(c)].clear();
         annunciaCella(c);
@@ -362,33 +338,4 @@ void Partita::fineRound()
     m_continuaVisibile = true;
     m_finito = true;
     m_turno = Turno::Nessuno;
-}
-
-void Partita::lampeggiaLinea()
-{
-    // A last-move blink caught with its piece hidden would leave it hidden for good.
-    mostraUltimaNascosta();
-    m_stato.Lampeggia = LineaVincente;
-    m_cronometro.ferma();
-    m_timer1.start();
-}
-
-void Partita::mostraUltimaNascosta()
-{
-    if (!m_timer1.isActive() || m_stato.Lampeggia == LineaVincente)
-        return;
-    const int c = m_stato.Lampeggia;
-    if (m_tavola.occupata(c) && !m_mostrata[static_cast<size_t>(c)]) {
-        m_mostrata.set(static_cast<size_t>(c));
-        annunciaCella(c);
-    }
-}
-
-void Partita::inverti(int cella)
-{
-    // Only pieces blink; an empty cell named by the peer stays empty.
-    if (!m_tavola.occupata(cella))
-        return;
-    m_mostrata.flip(static_cast<size_t>(cella));
-    annunciaCella(cella);
 }

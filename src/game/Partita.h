@@ -1,12 +1,12 @@
 #pragma once
 
 #include "game/Cronometro.h"
+#include "game/Lampeggio.h"
 #include "game/Tavola.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <array>
 #include <bitset>
 
@@ -35,18 +35,16 @@ struct VistaCella {
 };
 
 // One side's game: the board marks, the moves of both players, the rounds with their
-// continue handshake, the scores and the blink. The round clock is its part Cronometro; the
-// score table's lines come from Storico.
-// Works on the shared state's game fields (Mosse, Vincenti, Secondi, NumRound, Lampeggia,
-// Storico); the window mirrors what it announces. Knows nothing of sockets or widgets:
-// what must reach the peer leaves through the invia* signals.
+// continue handshake, the turn and the scores. Its parts keep the round clock (Cronometro) and
+// the blink (Lampeggio); the score table's lines come from Storico. Works on the shared state's
+// game fields (Mosse, Vincenti, Secondi, NumRound, Lampeggia, Storico); the window mirrors what
+// it announces. Knows nothing of sockets or widgets: what must reach the peer leaves through the
+// invia* signals.
 class Partita : public QObject {
     Q_OBJECT
 public:
     // Who may move: the peer's moves and wins count only on its turn; a round over is nobody's.
     enum class Turno { Nessuno, Nostro, Avversario };
-
-    static constexpr int IntervalloLampeggioMs = 600; // the blink's tick
 
     explicit Partita(StatoCondiviso &stato, QObject *parent = nullptr);
 
@@ -56,9 +54,9 @@ public:
     // (the invia* signals) reach it. Null: nobody.
     void setAvversario(Avversario *avversario);
 
-    // What the window shows (also handed over by the signals).
+    // What the window shows, as the signals hand it over.
     VistaPartita vista() const;
-    bool cellaMostrata(int cella) const; // the cell's image is visible
+    bool cellaMostrata(int cella) const { return m_lampeggio.mostrata(cella); } // the cell's image is visible
     QString pezzoCella(int cella) const; // picture file of the piece on the cell, empty if none
     std::bitset<Tavola::Colonne> colonneOfferte() const { return m_colonne; }
     int punti1() const { return m_punti1; } // the caller's score
@@ -67,9 +65,6 @@ public:
     bool continuaVisibile() const { return m_continuaVisibile; }
     bool pariVisibile() const { return m_pariVisibile; }
     bool ultimaAbilitata() const { return m_ultimaAbilitata; }
-    qint16 ultimap() const { return m_ultimap; }
-    qint16 ultimacnt() const { return m_ultimacnt; }
-    bool lampeggioAttivo() const { return m_timer1.isActive(); }
     bool roundFinito() const { return m_finito; } // from the end of a round to the next one
     Turno turno() const { return m_turno; }
 
@@ -100,9 +95,6 @@ public:
 
     void NuovoRound();
 
-public slots:
-    void tickLampeggio();
-
 signals:
     void inviaMossa(int cella); // 0-based; the protocol adds 1
     void inviaVittoria(int cella, std::array<qint16, 4> linea, int secondi);
@@ -123,14 +115,12 @@ private:
     void svuotaTavola();
     void fineRound();
     void scriviStorico(const QString &vincitore, const QString &secondiTesto); // the ended round's line
-    void lampeggiaLinea();
-    void mostraUltimaNascosta();
-    void inverti(int cella);
 
     StatoCondiviso &m_stato;
     Tavola m_tavola;
-    Cronometro m_cronometro; // a child: the tests find it there
-    std::bitset<Tavola::Celle> m_mostrata;
+    // Parts, children of the game (found there by the tests).
+    Cronometro m_cronometro;
+    Lampeggio m_lampeggio;
     std::array<QString, Tavola::Celle> m_pezzo;
     std::bitset<Tavola::Colonne> m_colonne;
     int m_punti1 = 0;
@@ -143,8 +133,5 @@ private:
     bool m_pretesaRegistrata = false; // a false claim of this game is in the log
     bool m_pariVisibile = false;
     bool m_ultimaAbilitata = false;
-    qint16 m_ultimap = 0;
-    qint16 m_ultimacnt = 0;
-    QTimer m_timer1;
     QList<QMetaObject::Connection> m_avversario;
 };

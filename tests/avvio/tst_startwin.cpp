@@ -341,12 +341,12 @@ void TestStartWin::tavolaSpentaAMetaRound()
     c.app->partita().mossaPropria(0);
     QVERIFY(cronometro(c.app->partita()).attivo());
     c.app->partita().UltimaMossa();
-    QVERIFY(c.app->partita().lampeggioAttivo());
+    QVERIFY(lampeggio(c.app->partita()).attivo());
 
     c.app->stato().Stato = StatoInattivo;
     w->MostraTavola(false);
     QVERIFY(!cronometro(c.app->partita()).attivo());
-    QVERIFY(!c.app->partita().lampeggioAttivo());
+    QVERIFY(!lampeggio(c.app->partita()).attivo());
     QVERIFY(!etichetta(w, "lblTempo")->isVisible());
     QVERIFY(!etichetta(w, "lblPari")->isVisible());
     QVERIFY(!w->chat()->isVisible());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/Cronometro.h"
+#include "game/Lampeggio.h"
 #include "game/Partita.h"
 
 #include <QtGlobal>
@@ -13,4 +14,12 @@ inline Cronometro &cronometro(const Partita &p)
     if (!c)
         qFatal("The game has no clock");
     return *c;
+}
+
+inline Lampeggio &lampeggio(const Partita &p)
+{
+    auto *l = p.findChild<Lampeggio *>();
+    if (!l)
+        qFatal("The game has no blink");
+    return *l;
 }

@@ -189,7 +189,7 @@ void TestPartita::azzeraPerTavola()
     l.p.UltimaMossa();
     l.p.riceviMossa(8);
     l.s.NumRound = 4;
-    QVERIFY(l.p.lampeggioAttivo());
+    QVERIFY(lampeggio(l.p).attivo());
     QVERIFY(l.p.pariVisibile());
     QVERIFY(!l.s.Storico.isEmpty());
 
@@ -210,7 +210,7 @@ void TestPartita::azzeraPerTavola()
         QCOMPARE(l.s.NumRound, qint16(1));
         QCOMPARE(l.s.Secondi, qint16(0));
     } else {
-        QVERIFY(!l.p.lampeggioAttivo());
+        QVERIFY(!lampeggio(l.p).attivo());
         QVERIFY(!cronometro(l.p).attivo());
         QVERIFY(!l.p.pariVisibile());
     }
@@ -284,18 +284,17 @@ void TestPartita::lampeggioUltima()
     QVERIFY(l.p.ultimaAbilitata());
     l.p.UltimaMossa();
     QCOMPARE(l.s.Lampeggia, qint16(36));
-    QCOMPARE(l.p.ultimacnt(), qint16(0));
+    // Four toggles from the start, then the blink stops.
     const QList<bool> attesi{false, true, false, true};
     for (bool mostrata : attesi) {
-        QVERIFY(l.p.lampeggioAttivo());
-        l.p.tickLampeggio();
+        QVERIFY(lampeggio(l.p).attivo());
+        lampeggio(l.p).tick();
         QCOMPARE(l.p.cellaMostrata(36), mostrata);
         // A hidden piece still fills its cell.
         QCOMPARE(l.p.tavola().CellaLibera(0), qint16(27));
         QVERIFY(l.p.cellaMostrata(45));
     }
-    QVERIFY(!l.p.lampeggioAttivo());
-    QCOMPARE(l.p.ultimacnt(), qint16(4));
+    QVERIFY(!lampeggio(l.p).attivo());
 }
 
 void TestPartita::ultimaRipetutaMentreNascosta()
@@ -303,15 +302,18 @@ void TestPartita::ultimaRipetutaMentreNascosta()
     Lato l;
     l.p.riceviMossa(50);
     l.p.UltimaMossa();
-    l.p.tickLampeggio();
-    l.p.tickLampeggio();
-    l.p.tickLampeggio();
+    lampeggio(l.p).tick();
+    lampeggio(l.p).tick();
+    lampeggio(l.p).tick();
     QVERIFY(!l.p.cellaMostrata(50));
     l.p.UltimaMossa();
     QVERIFY(l.p.cellaMostrata(50));
-    for (int k = 0; k < 4; ++k)
-        l.p.tickLampeggio();
-    QVERIFY(!l.p.lampeggioAttivo());
+    // The count starts again: four more toggles.
+    for (int k = 0; k < 4; ++k) {
+        QVERIFY(lampeggio(l.p).attivo());
+        lampeggio(l.p).tick();
+    }
+    QVERIFY(!lampeggio(l.p).attivo());
     QVERIFY(l.p.cellaMostrata(50));
 }
 

@@ -90,7 +90,7 @@ void TestPartitaCoppia::roundVinto()
         QVERIFY(p->continuaVisibile());
         QVERIFY(!p->pariVisibile());
         QVERIFY(!cronometro(*p).attivo());
-        QVERIFY(p->lampeggioAttivo());
+        QVERIFY(lampeggio(*p).attivo());
         QCOMPARE(s.Lampeggia, qint16(100));
         QVERIFY(!p->ultimaAbilitata());
         QVERIFY(p->colonneOfferte().none());
@@ -206,7 +206,7 @@ void TestPartitaCoppia::continua()
         QCOMPARE(linea(s), (Celle{0, 0, 0, 0}));
         QCOMPARE(s.Secondi, qint16(0));
         QVERIFY(!p->continuaVisibile());
-        QVERIFY(!p->lampeggioAttivo());
+        QVERIFY(!lampeggio(*p).attivo());
         QVERIFY(!p->roundFinito());
         QCOMPARE(p->vista().testoTempo, QStringLiteral("00.00.00"));
         for (int cella = 0; cella < Tavola::Celle; ++cella)
@@ -263,9 +263,9 @@ void TestPartitaCoppia::lampeggioLineaDopoUltimaNascosta()
     CoppiaPartite c;
     QVERIFY(c.gioca(VittoriaVeloce.mid(0, 6)));
     // The callee's last piece is at 28; its blink hides it, then the caller wins.
-    QCOMPARE(c.b.ultimap(), qint16(28));
+    QCOMPARE(lampeggio(c.b).ultima(), qint16(28));
     c.a.UltimaMossa();
-    c.a.tickLampeggio();
+    lampeggio(c.a).tick();
     QVERIFY(!c.a.cellaMostrata(28));
     QVERIFY(c.a.tavola().occupata(28));
     QCOMPARE(c.a.tavola().CellaLibera(1), qint16(19));
@@ -273,16 +273,16 @@ void TestPartitaCoppia::lampeggioLineaDopoUltimaNascosta()
     QVERIFY(c.gioca({0}));
     QVERIFY(c.a.cellaMostrata(28));
     for (int tick = 1; tick <= 9; ++tick) {
-        c.a.tickLampeggio();
-        c.b.tickLampeggio();
+        lampeggio(c.a).tick();
+        lampeggio(c.b).tick();
         for (int cella : {18, 27, 36, 45}) {
             QCOMPARE(c.a.cellaMostrata(cella), tick % 2 == 0);
             QCOMPARE(c.b.cellaMostrata(cella), tick % 2 == 0);
         }
         QVERIFY(c.a.cellaMostrata(28));
     }
-    QVERIFY(c.a.lampeggioAttivo());
-    QVERIFY(c.b.lampeggioAttivo());
+    QVERIFY(lampeggio(c.a).attivo());
+    QVERIFY(lampeggio(c.b).attivo());
 }
 
 void TestPartitaCoppia::mossaDopoLaFine()
@@ -369,7 +369,7 @@ void TestPartitaCoppia::mossaNonValida()
     QCOMPARE(suoni.size(), 0);
     QCOMPARE(celle.size(), 0);
     QCOMPARE(colonne.size(), 0);
-    QCOMPARE(c.a.ultimap(), qint16(46));
+    QCOMPARE(lampeggio(c.a).ultima(), qint16(46));
     QVERIFY(c.a.colonneOfferte().none());
 }
 
@@ -399,7 +399,7 @@ void TestPartitaCoppia::vittoriaNonValida()
     QCOMPARE(suoni.size(), 0);
     QCOMPARE(c.a.punti2(), 0);
     QVERIFY(c.sa.Storico.isEmpty());
-    QVERIFY(!c.a.lampeggioAttivo());
+    QVERIFY(!lampeggio(c.a).attivo());
     QVERIFY(!c.a.roundFinito());
     QCOMPARE(linea(c.sa), (Celle{0, 0, 0, 0}));
 }

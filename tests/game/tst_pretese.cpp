@@ -111,9 +111,9 @@ struct Lato {
             .arg(s.Vincenti[1])
             .arg(s.Vincenti[2])
             .arg(s.Vincenti[3])
-            .arg(int(p.lampeggioAttivo()))
+            .arg(int(lampeggio(p).attivo()))
             .arg(int(cronometro(p).attivo()))
-            .arg(p.ultimap())
+            .arg(lampeggio(p).ultima())
             .arg(s.Storico);
     }
 
