@@ -57,11 +57,6 @@ void Partita::annunciaCella(int cella)
         {cella, m_tavola.occupata(cella), m_tavola.propria(cella), m_lampeggio.mostrata(cella), m_pezzo[i]});
 }
 
-QString Partita::pezzoCella(int cella) const
-{
-    return Tavola::cellaValida(cella) ? m_pezzo[static_cast<size_t>(cella)] : QString();
-}
-
 void Partita::azzeraPerTavola(bool on)
 {
     m_stato.Mosse = 0;

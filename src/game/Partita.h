@@ -56,15 +56,10 @@ public:
 
     // What the window shows, as the signals hand it over.
     VistaPartita vista() const;
-    bool cellaMostrata(int cella) const { return m_lampeggio.mostrata(cella); } // the cell's image is visible
-    QString pezzoCella(int cella) const; // picture file of the piece on the cell, empty if none
     std::bitset<Tavola::Colonne> colonneOfferte() const { return m_colonne; }
     int punti1() const { return m_punti1; } // the caller's score
     int punti2() const { return m_punti2; } // the callee's score
     int contaContinua() const { return m_contaContinua; }
-    bool continuaVisibile() const { return m_continuaVisibile; }
-    bool pariVisibile() const { return m_pariVisibile; }
-    bool ultimaAbilitata() const { return m_ultimaAbilitata; }
     bool roundFinito() const { return m_finito; } // from the end of a round to the next one
     Turno turno() const { return m_turno; }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Specchio.h"
 #include "core/StatoCondiviso.h"
 #include "game/Partita.h"
 #include "game/Storico.h"
@@ -18,6 +19,8 @@ struct CoppiaPartite {
     StatoCondiviso sb;
     Partita a{sa};
     Partita b{sb};
+    Specchio va{a};
+    Specchio vb{b};
     QStringList inviatiA;
     QStringList inviatiB;
     QList<std::function<void()>> versoA;
@@ -43,6 +46,8 @@ struct CoppiaPartite {
                 versoA.takeFirst()();
         }
     }
+
+    const Specchio &specchio(const Partita &p) const { return &p == &a ? va : vb; }
 
     // The side whose columns are offered; nullptr when none or both.
     Partita *diTurno()

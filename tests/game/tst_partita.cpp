@@ -1,4 +1,5 @@
 #include "PartiPartita.h"
+#include "Specchio.h"
 #include "core/StatoCondiviso.h"
 #include "game/Partita.h"
 
@@ -26,6 +27,7 @@ namespace {
 struct Lato {
     StatoCondiviso s;
     Partita p{s};
+    Specchio v{p};
 
     explicit Lato(bool chiamante = false)
     {
@@ -150,11 +152,11 @@ void TestPartita::pareggioRilevato()
     QCOMPARE(pareggi.at(0).at(0).toInt(), 301);
     QCOMPARE(l.s.Mosse, qint16(54));
     QCOMPARE(l.s.Storico, QStringLiteral("N. 12    ------      54       301\r\n"));
-    QVERIFY(l.p.pariVisibile());
+    QVERIFY(l.p.vista().pariVisibile);
     QCOMPARE(l.p.punti1(), 1);
     QCOMPARE(l.p.punti2(), 1);
-    QVERIFY(l.p.continuaVisibile());
-    QVERIFY(!l.p.ultimaAbilitata());
+    QVERIFY(l.p.vista().continuaVisibile);
+    QVERIFY(!l.p.vista().ultimaAbilitata);
     QVERIFY(!cronometro(l.p).attivo());
     QVERIFY(l.p.colonneOfferte().none());
     // Only the piece sound: the draw itself makes none.
@@ -190,20 +192,20 @@ void TestPartita::azzeraPerTavola()
     l.p.riceviMossa(8);
     l.s.NumRound = 4;
     QVERIFY(lampeggio(l.p).attivo());
-    QVERIFY(l.p.pariVisibile());
+    QVERIFY(l.p.vista().pariVisibile);
     QVERIFY(!l.s.Storico.isEmpty());
 
     l.s.Stato = qint16(stato);
     l.p.azzeraPerTavola(on);
     QCOMPARE(l.s.Mosse, qint16(0));
     QVERIFY(l.s.Storico.isEmpty());
-    QVERIFY(!l.p.continuaVisibile());
+    QVERIFY(!l.p.vista().continuaVisibile);
     QCOMPARE(l.p.contaContinua(), 0);
-    QVERIFY(!l.p.ultimaAbilitata());
+    QVERIFY(!l.p.vista().ultimaAbilitata);
     QVERIFY(!l.p.roundFinito());
     QCOMPARE(offerte(l.p), attese);
     for (int c = 0; c < Tavola::Celle; ++c)
-        QVERIFY(!l.p.cellaMostrata(c) && !l.p.tavola().occupata(c) && l.p.pezzoCella(c).isEmpty());
+        QVERIFY(!l.v.mostrata(c) && !l.p.tavola().occupata(c) && l.v.pezzo(c).isEmpty());
     if (on) {
         QCOMPARE(l.p.punti1(), 0);
         QCOMPARE(l.p.punti2(), 0);
@@ -212,7 +214,7 @@ void TestPartita::azzeraPerTavola()
     } else {
         QVERIFY(!lampeggio(l.p).attivo());
         QVERIFY(!cronometro(l.p).attivo());
-        QVERIFY(!l.p.pariVisibile());
+        QVERIFY(!l.p.vista().pariVisibile);
     }
 }
 
@@ -235,7 +237,7 @@ void TestPartita::mossaPropriaIgnorata()
     l.p.mossaPropria(1);
     QCOMPARE(mosse.size(), 1);
     QCOMPARE(mosse.at(0).at(0).toInt(), 46);
-    QCOMPARE(l.p.pezzoCella(46), l.s.PezzoMio);
+    QCOMPARE(l.v.pezzo(46), l.s.PezzoMio);
     QVERIFY(l.p.tavola().propria(46));
     QVERIFY(l.p.colonneOfferte().none());
 }
@@ -281,7 +283,7 @@ void TestPartita::lampeggioUltima()
     l.p.riceviMossa(45);
     l.p.mossaPropria(8);
     l.p.riceviMossa(36);
-    QVERIFY(l.p.ultimaAbilitata());
+    QVERIFY(l.p.vista().ultimaAbilitata);
     l.p.UltimaMossa();
     QCOMPARE(l.s.Lampeggia, qint16(36));
     // Four toggles from the start, then the blink stops.
@@ -289,10 +291,10 @@ void TestPartita::lampeggioUltima()
     for (bool mostrata : attesi) {
         QVERIFY(lampeggio(l.p).attivo());
         lampeggio(l.p).tick();
-        QCOMPARE(l.p.cellaMostrata(36), mostrata);
+        QCOMPARE(l.v.mostrata(36), mostrata);
         // A hidden piece still fills its cell.
         QCOMPARE(l.p.tavola().CellaLibera(0), qint16(27));
-        QVERIFY(l.p.cellaMostrata(45));
+        QVERIFY(l.v.mostrata(45));
     }
     QVERIFY(!lampeggio(l.p).attivo());
 }
@@ -305,16 +307,16 @@ void TestPartita::ultimaRipetutaMentreNascosta()
     lampeggio(l.p).tick();
     lampeggio(l.p).tick();
     lampeggio(l.p).tick();
-    QVERIFY(!l.p.cellaMostrata(50));
+    QVERIFY(!l.v.mostrata(50));
     l.p.UltimaMossa();
-    QVERIFY(l.p.cellaMostrata(50));
+    QVERIFY(l.v.mostrata(50));
     // The count starts again: four more toggles.
     for (int k = 0; k < 4; ++k) {
         QVERIFY(lampeggio(l.p).attivo());
         lampeggio(l.p).tick();
     }
     QVERIFY(!lampeggio(l.p).attivo());
-    QVERIFY(l.p.cellaMostrata(50));
+    QVERIFY(l.v.mostrata(50));
 }
 
 QTEST_GUILESS_MAIN(TestPartita)
