@@ -57,6 +57,7 @@ public:
     // What the window shows, as the signals hand it over.
     VistaPartita vista() const;
     std::bitset<Tavola::Colonne> colonneOfferte() const { return m_colonne; }
+    // Where the game stands.
     int punti1() const { return m_punti1; } // the caller's score
     int punti2() const { return m_punti2; } // the callee's score
     int contaContinua() const { return m_contaContinua; }
