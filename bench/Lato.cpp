@@ -17,7 +17,7 @@ void chiudi(Flusso &f)
 
 void reazioneUtente(Partita &p, const std::function<int()> &scegli)
 {
-    if (p.continuaVisibile())
+    if (p.vista().continuaVisibile)
         p.premiContinua();
     if (p.colonneOfferte().any())
         p.mossaPropria(scegli());

@@ -21,12 +21,12 @@ struct StatoCondiviso {
     bool TavolaAttiva = false;
     bool InChiusura = false; // while the main window closes every other window
 
-    // Written by the game (game/Partita).
+    // Written by the game (game/Partita) and its parts.
     qint16 Mosse = 0;
     std::array<qint16, 4> Vincenti{0, 0, 0, 0};
-    qint16 Secondi = 0;
+    qint16 Secondi = 0; // zeroed by the game, counted by its clock (game/Cronometro)
     qint16 NumRound = 0;
-    qint16 Lampeggia = 0;
+    qint16 Lampeggia = 0; // by its blink (game/Lampeggio)
     QString Storico;
 
     // Written by the chat (ui/Chat).

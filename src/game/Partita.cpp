@@ -3,55 +3,23 @@
 #include "core/Risorse.h"
 #include "core/StatoCondiviso.h"
 #include "game/Avversario.h"
+#include "game/Storico.h"
 
-#include <QLocale>
 #include <QLoggingCategory>
 
 namespace {
 // The link's category: what the peer claims is checked here, against our board.
 Q_LOGGING_CATEGORY(lcCollegamento, "zelto4.collegamento")
-
-constexpr qint16 LineaVincente = Tavola::NessunaCella; // Lampeggia: blink the four Vincenti
-constexpr qint16 SecondiMassimi = 32767;
-constexpr int LarghezzaRound = 9;
-constexpr int LarghezzaNome = 11;
-constexpr int LarghezzaMosse = 9;
-const QString TempoAzzerato = QStringLiteral("00.00.00");
-
-QString riempi(const QString &testo, int larghezza)
-{
-    return testo.size() >= larghezza ? testo : testo + QString(larghezza - testo.size(), u' ');
-}
-
-// A peer's text must not break the one-line-per-round table.
-QString suUnaRiga(QString testo)
-{
-    for (QChar &c : testo)
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = u' ';
-    return testo;
-}
-
-// Longer nicknames would push the later columns out of line.
-QString nomeTagliato(const QString &nome)
-{
-    if (nome.size() <= LarghezzaNome)
-        return nome;
-    int n = LarghezzaNome;
-    if (nome.at(n - 1).isHighSurrogate())
-        --n;
-    return nome.left(n);
-}
 } // namespace
 
 Partita::Partita(StatoCondiviso &stato, QObject *parent)
     : QObject(parent)
     , m_stato(stato)
+    , m_cronometro(stato, this)
+    , m_lampeggio(stato, m_tavola, this)
 {
-    m_tempo.setInterval(IntervalloTempoMs);
-    m_timer1.setInterval(IntervalloLampeggioMs);
-    connect(&m_tempo, &QTimer::timeout, this, &Partita::tickTempo);
-    connect(&m_timer1, &QTimer::timeout, this, &Partita::tickLampeggio);
+    connect(&m_cronometro, &Cronometro::testoCambiato, this, &Partita::annunciaVista);
+    connect(&m_lampeggio, &Lampeggio::cellaInvertita, this, &Partita::annunciaCella);
 }
 
 void Partita::setAvversario(Avversario *a)
@@ -76,7 +44,8 @@ void Partita::setAvversario(Avversario *a)
 
 VistaPartita Partita::vista() const
 {
-    return {m_punti1, m_punti2, m_stato.NumRound, m_testoTempo, m_continuaVisibile, m_pariVisibile, m_ultimaAbilitata};
+    const QString tempo = m_cronometro.testo();
+    return {m_punti1, m_punti2, m_stato.NumRound, tempo, m_continuaVisibile, m_pariVisibile, m_ultimaAbilitata};
 }
 
 void Partita::annunciaVista() { emit vistaCambiata(vista()); }
@@ -84,17 +53,8 @@ void Partita::annunciaVista() { emit vistaCambiata(vista()); }
 void Partita::annunciaCella(int cella)
 {
     const auto i = static_cast<size_t>(cella);
-    emit cellaCambiata({cella, m_tavola.occupata(cella), m_tavola.propria(cella), m_mostrata[i], m_pezzo[i]});
-}
-
-bool Partita::cellaMostrata(int cella) const
-{
-    return Tavola::cellaValida(cella) && m_mostrata[static_cast<size_t>(cella)];
-}
-
-QString Partita::pezzoCella(int cella) const
-{
-    return Tavola::cellaValida(cella) ? m_pezzo[static_cast<size_t>(cella)] : QString();
+    emit cellaCambiata(
+        {cella, m_tavola.occupata(cella), m_tavola.propria(cella), m_lampeggio.mostrata(cella), m_pezzo[i]});
 }
 
 void Partita::azzeraPerTavola(bool on)
@@ -114,11 +74,10 @@ void Partita::azzeraPerTavola(bool on)
         m_punti2 = 0;
         m_stato.NumRound = 1;
         m_stato.Secondi = 0;
-        // Otherwise a new game shows the last game's time until its first tick.
-        m_testoTempo = TempoAzzerato;
+        m_cronometro.azzeraTesto();
     } else {
-        m_timer1.stop();
-        m_tempo.stop();
+        m_lampeggio.ferma();
+        m_cronometro.ferma();
         m_pariVisibile = false;
     }
     svuotaTavola();
@@ -143,9 +102,9 @@ void Partita::AbilitaColonne(bool on)
 
     // Full board: this side received the 54th piece and declares the draw.
     m_ultimaAbilitata = false;
-    m_tempo.stop();
+    m_cronometro.ferma();
     emit inviaPareggio(m_stato.Secondi);
-    m_stato.Storico += rigaStorico(m_stato.NumRound, SegnoPareggio, m_stato.Mosse, numero(m_stato.Secondi));
+    scriviStorico(Storico::SegnoPareggio, Storico::numero(m_stato.Secondi));
     m_pariVisibile = true;
     ++m_punti1;
     ++m_punti2;
@@ -165,7 +124,7 @@ void Partita::mossaPropria(int colonna)
     posaPezzo(cella, true);
     if (m_stato.suoniAttivi())
         emit suona(Risorse::SuonoPezzo);
-    m_ultimap = cella;
+    m_lampeggio.setUltima(cella);
     m_ultimaAbilitata = true;
 
     if (m_tavola.CercaQuattro(m_stato.Mosse, m_stato.Vincenti)) {
@@ -176,17 +135,18 @@ void Partita::mossaPropria(int colonna)
             ++m_punti1;
         else
             ++m_punti2;
-        lampeggiaLinea();
+        m_cronometro.ferma();
+        m_lampeggio.linea();
         if (m_stato.suoniAttivi())
             emit suona(Risorse::SuonoVittoria);
-        m_stato.Storico += rigaStorico(m_stato.NumRound, m_stato.Nomignolo, m_stato.Mosse, numero(m_stato.Secondi));
+        scriviStorico(m_stato.Nomignolo, Storico::numero(m_stato.Secondi));
         fineRound();
     } else {
         m_turno = Turno::Avversario;
         emit inviaMossa(cella);
     }
     if (m_stato.Mosse == 1)
-        m_tempo.start();
+        m_cronometro.avvia();
     annunciaVista();
 }
 
@@ -223,12 +183,12 @@ void Partita::riceviMossa(int cella)
     if (!mossaAccettabile(cella, "a move"))
         return;
     if (m_stato.Mosse == 0)
-        m_tempo.start();
+        m_cronometro.avvia();
     ++m_stato.Mosse;
     posaPezzo(cella, false);
     if (m_stato.suoniAttivi())
         emit suona(Risorse::SuonoPezzo);
-    m_ultimap = static_cast<qint16>(cella);
+    m_lampeggio.setUltima(static_cast<qint16>(cella));
     m_ultimaAbilitata = true;
     m_turno = Turno::Nostro;
     AbilitaColonne(true);
@@ -246,8 +206,8 @@ void Partita::riceviVittoria(int cella, const std::array<int, 4> &linea, const Q
     }
 
     m_ultimaAbilitata = false;
-    lampeggiaLinea();
-    m_tempo.stop();
+    m_cronometro.ferma();
+    m_lampeggio.linea();
     ++m_stato.Mosse;
     for (size_t i = 0; i < linea.size(); ++i)
         m_stato.Vincenti[i] = static_cast<qint16>(linea[i]);
@@ -258,7 +218,7 @@ void Partita::riceviVittoria(int cella, const std::array<int, 4> &linea, const Q
         ++m_punti2;
     else
         ++m_punti1;
-    m_stato.Storico += rigaStorico(m_stato.NumRound, m_stato.NomeAvv, m_stato.Mosse, secondiTesto);
+    scriviStorico(m_stato.NomeAvv, secondiTesto);
     fineRound();
     annunciaVista();
 }
@@ -272,11 +232,11 @@ void Partita::riceviPareggio(int secondi)
         return;
     }
     m_ultimaAbilitata = false;
-    m_tempo.stop();
+    m_cronometro.ferma();
     m_pariVisibile = true;
     ++m_punti1;
     ++m_punti2;
-    m_stato.Storico += rigaStorico(m_stato.NumRound, SegnoPareggio, m_stato.Mosse, numero(secondi));
+    scriviStorico(Storico::SegnoPareggio, Storico::numero(secondi));
     fineRound();
     annunciaVista();
 }
@@ -317,7 +277,7 @@ void Partita::controlloContinua()
 
 void Partita::NuovoRound()
 {
-    m_timer1.stop();
+    m_lampeggio.ferma();
     ++m_stato.NumRound;
     m_stato.Mosse = 0;
     m_stato.Vincenti = {0, 0, 0, 0};
@@ -325,7 +285,7 @@ void Partita::NuovoRound()
     m_finito = false;
     m_continuaAvv = false;
     m_pariVisibile = false;
-    m_testoTempo = TempoAzzerato;
+    m_cronometro.azzeraTesto();
     svuotaTavola();
     // The callee opens the odd rounds from the second on, the caller the even ones.
     const bool tocca = (m_stato.NumRound % 2 != 0) ? !m_stato.Chiamante : m_stato.Chiamante;
@@ -336,74 +296,19 @@ void Partita::NuovoRound()
 
 void Partita::UltimaMossa()
 {
-    if (!m_ultimaAbilitata)
-        return;
-    // A restart while the piece is hidden would end the four toggles with it hidden.
-    mostraUltimaNascosta();
-    m_stato.Lampeggia = m_ultimap;
-    m_ultimacnt = 0;
-    m_timer1.start();
+    if (m_ultimaAbilitata)
+        m_lampeggio.ultimaMossa();
 }
 
-void Partita::tickTempo()
+void Partita::scriviStorico(const QString &vincitore, const QString &secondiTesto)
 {
-    if (m_stato.Secondi < SecondiMassimi)
-        ++m_stato.Secondi;
-    if (!m_orologioVisibile)
-        return;
-    const int s = m_stato.Secondi;
-    const int ore = s / 3600;
-    const int minuti = (s - 3600 * ore) / 60;
-    const int secondi = s - 3600 * ore - 60 * minuti;
-    const QChar sep = separatoreOra(QLocale().timeFormat(QLocale::ShortFormat));
-    const auto due = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
-    m_testoTempo = due(ore) + sep + due(minuti) + sep + due(secondi);
-    annunciaVista();
-}
-
-void Partita::tickLampeggio()
-{
-    if (m_stato.Lampeggia != LineaVincente) {
-        inverti(m_stato.Lampeggia);
-        if (m_ultimacnt == 3)
-            m_timer1.stop();
-        ++m_ultimacnt;
-    } else {
-        for (qint16 c : m_stato.Vincenti)
-            inverti(c);
-    }
-}
-
-QString Partita::numero(int valore)
-{
-    return valore < 0 ? QString::number(valore) : QLatin1Char(' ') + QString::number(valore);
-}
-
-QString Partita::rigaStorico(int round, const QString &vincitore, int mosse, const QString &secondiTesto)
-{
-    return riempi(QStringLiteral("N.") + numero(round), LarghezzaRound)
-        + riempi(suUnaRiga(nomeTagliato(vincitore)), LarghezzaNome) + riempi(numero(mosse), LarghezzaMosse)
-        + suUnaRiga(secondiTesto) + QStringLiteral("\r\n");
-}
-
-QChar Partita::separatoreOra(const QString &formato)
-{
-    // The character that follows the hours in the locale's pattern, if it is no letter.
-    int i = 0;
-    while (i < formato.size() && formato.at(i) != u'h' && formato.at(i) != u'H')
-        ++i;
-    while (i < formato.size() && (formato.at(i) == u'h' || formato.at(i) == u'H'))
-        ++i;
-    if (i < formato.size() && formato.at(i) > u' ' && !formato.at(i).isLetterOrNumber() && formato.at(i) != u'\'')
-        return formato.at(i);
-    return u':';
+    m_stato.Storico += Storico::riga(m_stato.NumRound, vincitore, m_stato.Mosse, secondiTesto);
 }
 
 void Partita::posaPezzo(int cella, bool propria)
 {
     const auto i = static_cast<size_t>(cella);
     m_tavola.posa(cella, propria);
-    m_mostrata.set(i);
     m_pezzo[i] = propria ? m_stato.PezzoMio : m_stato.PezzoAvv;
     annunciaCella(cella);
 }
@@ -411,7 +316,7 @@ void Partita::posaPezzo(int cella, bool propria)
 void Partita::svuotaTavola()
 {
     m_tavola.svuota();
-    m_mostrata.reset();
+    m_lampeggio.svuota();
     for (int c = 0; c < Tavola::Celle; ++c) {
         m_pezzo[static_cast<size_t>(c)].clear();
         annunciaCella(c);
@@ -428,33 +333,4 @@ void Partita::fineRound()
     m_continuaVisibile = true;
     m_finito = true;
     m_turno = Turno::Nessuno;
-}
-
-void Partita::lampeggiaLinea()
-{
-    // A last-move blink caught with its piece hidden would leave it hidden for good.
-    mostraUltimaNascosta();
-    m_stato.Lampeggia = LineaVincente;
-    m_tempo.stop();
-    m_timer1.start();
-}
-
-void Partita::mostraUltimaNascosta()
-{
-    if (!m_timer1.isActive() || m_stato.Lampeggia == LineaVincente)
-        return;
-    const int c = m_stato.Lampeggia;
-    if (m_tavola.occupata(c) && !m_mostrata[static_cast<size_t>(c)]) {
-        m_mostrata.set(static_cast<size_t>(c));
-        annunciaCella(c);
-    }
-}
-
-void Partita::inverti(int cella)
-{
-    // Only pieces blink; an empty cell named by the peer stays empty.
-    if (!m_tavola.occupata(cella))
-        return;
-    m_mostrata.flip(static_cast<size_t>(cella));
-    annunciaCella(cella);
 }

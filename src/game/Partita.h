@@ -1,11 +1,12 @@
 #pragma once
 
+#include "game/Cronometro.h"
+#include "game/Lampeggio.h"
 #include "game/Tavola.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <array>
 #include <bitset>
 
@@ -34,18 +35,16 @@ struct VistaCella {
 };
 
 // One side's game: the board marks, the moves of both players, the rounds with their
-// continue handshake, the scores, the score table, the round clock and the blink.
-// Works on the shared state's game fields (Mosse, Vincenti, Secondi, NumRound, Lampeggia,
-// Storico); the window mirrors what it announces. Knows nothing of sockets or widgets:
-// what must reach the peer leaves through the invia* signals.
+// continue handshake, the turn and the scores. Its parts keep the round clock (Cronometro) and
+// the blink (Lampeggio); the score table's lines come from Storico. Works on the shared state's
+// game fields (Mosse, Vincenti, Secondi, NumRound, Lampeggia, Storico); the window mirrors what
+// it announces. Knows nothing of sockets or widgets: what must reach the peer leaves through the
+// invia* signals.
 class Partita : public QObject {
     Q_OBJECT
 public:
     // Who may move: the peer's moves and wins count only on its turn; a round over is nobody's.
     enum class Turno { Nessuno, Nostro, Avversario };
-
-    static constexpr int IntervalloTempoMs = 1000;    // the round clock's tick
-    static constexpr int IntervalloLampeggioMs = 600; // the blink's
 
     explicit Partita(StatoCondiviso &stato, QObject *parent = nullptr);
 
@@ -55,29 +54,20 @@ public:
     // (the invia* signals) reach it. Null: nobody.
     void setAvversario(Avversario *avversario);
 
-    // What the window shows (also handed over by the signals).
+    // What the window shows, as the signals hand it over.
     VistaPartita vista() const;
-    bool cellaMostrata(int cella) const; // the cell's image is visible
-    QString pezzoCella(int cella) const; // picture file of the piece on the cell, empty if none
     std::bitset<Tavola::Colonne> colonneOfferte() const { return m_colonne; }
+    // Where the game stands.
     int punti1() const { return m_punti1; } // the caller's score
     int punti2() const { return m_punti2; } // the callee's score
     int contaContinua() const { return m_contaContinua; }
-    bool continuaVisibile() const { return m_continuaVisibile; }
-    bool pariVisibile() const { return m_pariVisibile; }
-    bool ultimaAbilitata() const { return m_ultimaAbilitata; }
-    QString testoTempo() const { return m_testoTempo; }
-    qint16 ultimap() const { return m_ultimap; }
-    qint16 ultimacnt() const { return m_ultimacnt; }
-    bool tempoAttivo() const { return m_tempo.isActive(); }
-    bool lampeggioAttivo() const { return m_timer1.isActive(); }
     bool roundFinito() const { return m_finito; } // from the end of a round to the next one
     Turno turno() const { return m_turno; }
 
     // The window tells whether the clock label is shown (its ticks only write a shown label).
-    void setOrologioVisibile(bool visibile) { m_orologioVisibile = visibile; }
+    void setOrologioVisibile(bool visibile) { m_cronometro.setVisibile(visibile); }
     // The link-closed notice stops the round clock.
-    void fermaOrologio() { m_tempo.stop(); }
+    void fermaOrologio() { m_cronometro.ferma(); }
 
     // The game's share of switching the board view on or off, in the board view's order.
     void azzeraPerTavola(bool on);
@@ -101,16 +91,6 @@ public:
 
     void NuovoRound();
 
-    static QString rigaStorico(int round, const QString &vincitore, int mosse, const QString &secondiTesto);
-    static QString numero(int valore); // one leading blank for the sign, then the digits
-    static inline const QString SegnoPareggio = QStringLiteral("------"); // winner field of a draw
-    // The separator that follows the hours in a time pattern such as QLocale's; ':' if none.
-    static QChar separatoreOra(const QString &formato);
-
-public slots:
-    void tickTempo();
-    void tickLampeggio();
-
 signals:
     void inviaMossa(int cella); // 0-based; the protocol adds 1
     void inviaVittoria(int cella, std::array<qint16, 4> linea, int secondi);
@@ -130,13 +110,13 @@ private:
     void posaPezzo(int cella, bool propria);
     void svuotaTavola();
     void fineRound();
-    void lampeggiaLinea();
-    void mostraUltimaNascosta();
-    void inverti(int cella);
+    void scriviStorico(const QString &vincitore, const QString &secondiTesto); // the ended round's line
 
     StatoCondiviso &m_stato;
     Tavola m_tavola;
-    std::bitset<Tavola::Celle> m_mostrata;
+    // Parts, children of the game (found there by the tests).
+    Cronometro m_cronometro;
+    Lampeggio m_lampeggio;
     std::array<QString, Tavola::Celle> m_pezzo;
     std::bitset<Tavola::Colonne> m_colonne;
     int m_punti1 = 0;
@@ -149,11 +129,5 @@ private:
     bool m_pretesaRegistrata = false; // a false claim of this game is in the log
     bool m_pariVisibile = false;
     bool m_ultimaAbilitata = false;
-    bool m_orologioVisibile = false;
-    QString m_testoTempo = QStringLiteral("00.00.00");
-    qint16 m_ultimap = 0;
-    qint16 m_ultimacnt = 0;
-    QTimer m_tempo;
-    QTimer m_timer1;
     QList<QMetaObject::Connection> m_avversario;
 };

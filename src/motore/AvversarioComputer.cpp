@@ -1,5 +1,7 @@
 #include "motore/AvversarioComputer.h"
 
+#include "game/Storico.h"
+
 AvversarioComputer::AvversarioComputer(int livello, bool chiamante, const QString &nomignolo, const QString &avversario,
                                        QObject *parent)
     : Avversario(parent)
@@ -27,7 +29,7 @@ AvversarioComputer::AvversarioComputer(int livello, bool chiamante, const QStrin
         emit messaggioFinito();
     });
     connect(&m_partita, &Partita::inviaVittoria, this, [this](int cella, std::array<qint16, 4> l, int secondi) {
-        emit vittoriaRicevuta(cella, {l[0], l[1], l[2], l[3]}, Partita::numero(secondi));
+        emit vittoriaRicevuta(cella, {l[0], l[1], l[2], l[3]}, Storico::numero(secondi));
         emit messaggioFinito();
     });
     connect(&m_partita, &Partita::inviaPareggio, this, [this](int secondi) {
@@ -76,7 +78,7 @@ void AvversarioComputer::mossa(int cella)
 void AvversarioComputer::vittoria(int cella, const std::array<qint16, 4> &linea, int secondi)
 {
     const std::array<int, 4> l{linea[0], linea[1], linea[2], linea[3]};
-    consegna([this, cella, l, secondi] { m_partita.riceviVittoria(cella, l, Partita::numero(secondi)); });
+    consegna([this, cella, l, secondi] { m_partita.riceviVittoria(cella, l, Storico::numero(secondi)); });
 }
 
 void AvversarioComputer::pareggio(int secondi)

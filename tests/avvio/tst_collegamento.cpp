@@ -1,5 +1,6 @@
 #include "Controlli.h"
 #include "Coppia.h"
+#include "PartiPartita.h"
 
 #include "game/Partita.h"
 #include "net/Collegamento.h"
@@ -200,7 +201,7 @@ void TestCollegamento::chiusuraDuranteIlGioco()
     QTRY_COMPARE_WITH_TIMEOUT(b->app->stato().Stato, qint16(StatoGioco), Attesa);
     colonna(b->app->finestra(), 0)->click();
     QTRY_COMPARE_WITH_TIMEOUT(a->app->stato().Mosse, qint16(1), Attesa);
-    QVERIFY(a->app->partita().tempoAttivo());
+    QVERIFY(cronometro(a->app->partita()).attivo());
 
     // Someone answers by hand here: the notice holds the link until it is dismissed.
     a->app->stato().AutRisp = QStringLiteral("0");
@@ -210,7 +211,7 @@ void TestCollegamento::chiusuraDuranteIlGioco()
     QCOMPARE(notizia->windowTitle(), QStringLiteral("Collegamento terminato"));
     QCOMPARE(notizia->lblMessaggio->text(),
              QString::fromUtf8("Il collegamento è stato chiuso e quindi la partita è stata terminata"));
-    QVERIFY(!a->app->partita().tempoAttivo());
+    QVERIFY(!cronometro(a->app->partita()).attivo());
     // Until the notice is dismissed the game is still on screen.
     QCOMPARE(a->app->stato().Stato, qint16(StatoGioco));
     QVERIFY(a->app->stato().TavolaAttiva);

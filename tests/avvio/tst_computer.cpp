@@ -3,6 +3,7 @@
 
 #include "core/Risorse.h"
 #include "game/Partita.h"
+#include "game/Storico.h"
 #include "motore/AvversarioComputer.h"
 #include "net/Collegamento.h"
 #include "net/Winsock.h"
@@ -251,7 +252,7 @@ void TestComputer::partitaIntera()
     const QStringList righe = s.Storico.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     for (const QString &r : righe)
         QVERIFY(r.contains(QStringLiteral("Anna")) || r.contains(QStringLiteral("Computer"))
-                || r.contains(Partita::SegnoPareggio));
+                || r.contains(Storico::SegnoPareggio));
 }
 
 void TestComputer::chiamataRespinta()

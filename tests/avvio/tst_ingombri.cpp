@@ -3,9 +3,11 @@
 // headings over the columns of its table.
 #include "Controlli.h"
 #include "Copia.h"
+#include "PartiPartita.h"
 
 #include "core/Testi.h"
 #include "game/Partita.h"
+#include "game/Storico.h"
 #include "ui/PulsanteGrafico.h"
 #include "ui/StartWin.h"
 #include "ui/frmChiudiPartita.h"
@@ -238,7 +240,7 @@ void TestIngombri::testiEntrano()
         difetti += fuori(w, QStringLiteral("board"));
         azione(w, "mnuVisualizzaTempo")->trigger();
         s.Secondi = 3599;
-        c.app->partita().tickTempo();
+        cronometro(c.app->partita()).tick();
         difetti += fuori(w, QStringLiteral("clock ") + etichetta(w, "lblTempo")->text());
     } else if (finestra == QLatin1String("frmChiudiPartita")) {
         prova({}, [&] { return new frmChiudiPartita(s, w); });
@@ -310,8 +312,8 @@ void TestIngombri::intestazioniSulleColonne()
     QFETCH(int, lingua);
     StatoCondiviso s;
     s.Linguaggio = qint16(lingua);
-    s.Storico = Partita::rigaStorico(3, QStringLiteral("Mario"), 17, Partita::numero(95))
-        + Partita::rigaStorico(12, Partita::SegnoPareggio, 54, Partita::numero(301));
+    s.Storico = Storico::riga(3, QStringLiteral("Mario"), 17, Storico::numero(95))
+        + Storico::riga(12, Storico::SegnoPareggio, 54, Storico::numero(301));
     QCOMPARE(s.Storico.mid(9, 5) + s.Storico.mid(21, 2) + s.Storico.mid(30, 2), QStringLiteral("Mario1795"));
     frmRisultati f(s, nullptr);
     f.setAttribute(Qt::WA_DeleteOnClose, false);

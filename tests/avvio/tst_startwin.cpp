@@ -1,5 +1,6 @@
 #include "Controlli.h"
 #include "Copia.h"
+#include "PartiPartita.h"
 
 #include "game/Partita.h"
 #include "ui/PulsanteGrafico.h"
@@ -338,14 +339,14 @@ void TestStartWin::tavolaSpentaAMetaRound()
     azione(w, "mnuVisualizzaTempo")->trigger();
     QVERIFY(etichetta(w, "lblTempo")->isVisible());
     c.app->partita().mossaPropria(0);
-    QVERIFY(c.app->partita().tempoAttivo());
+    QVERIFY(cronometro(c.app->partita()).attivo());
     c.app->partita().UltimaMossa();
-    QVERIFY(c.app->partita().lampeggioAttivo());
+    QVERIFY(lampeggio(c.app->partita()).attivo());
 
     c.app->stato().Stato = StatoInattivo;
     w->MostraTavola(false);
-    QVERIFY(!c.app->partita().tempoAttivo());
-    QVERIFY(!c.app->partita().lampeggioAttivo());
+    QVERIFY(!cronometro(c.app->partita()).attivo());
+    QVERIFY(!lampeggio(c.app->partita()).attivo());
     QVERIFY(!etichetta(w, "lblTempo")->isVisible());
     QVERIFY(!etichetta(w, "lblPari")->isVisible());
     QVERIFY(!w->chat()->isVisible());

@@ -2,6 +2,7 @@
 
 #include "Controlli.h"
 #include "Copia.h"
+#include "PartiPartita.h"
 
 #include "game/Partita.h"
 #include "net/Protocollo.h"
@@ -154,7 +155,7 @@ inline QString istantanea(Copia &c)
         .arg(int(p.roundFinito()))
         .arg(p.contaContinua())
         .arg(int(pulsante(w, "cmdContinua")->isVisibleTo(w)))
-        .arg(int(p.lampeggioAttivo()))
+        .arg(int(lampeggio(p).attivo()))
         .arg(s.Vincenti[0])
         .arg(s.Vincenti[1])
         .arg(s.Vincenti[2])

@@ -117,7 +117,7 @@ void TestOstile::tavolaDopoIlFlusso()
     const Partita &partita = a->app->partita();
     QCOMPARE(tavola(*a), celle);
     for (int k : occupate(partita))
-        QVERIFY(cella(a->app->finestra(), k)->isVisible() || partita.lampeggioAttivo());
+        QVERIFY(cella(a->app->finestra(), k)->isVisible() || lampeggio(partita).attivo());
     QCOMPARE(a->app->stato().Mosse, qint16(occupate(partita).size()));
     QCOMPARE(partita.roundFinito(), finito);
     QCOMPARE(partita.punti1(), finito ? 1 : 0);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Specchio.h"
 #include "core/StatoCondiviso.h"
 #include "game/Partita.h"
+#include "game/Storico.h"
 
 #include <QList>
 #include <QObject>
@@ -17,6 +19,8 @@ struct CoppiaPartite {
     StatoCondiviso sb;
     Partita a{sa};
     Partita b{sb};
+    Specchio va{a};
+    Specchio vb{b};
     QStringList inviatiA;
     QStringList inviatiB;
     QList<std::function<void()>> versoA;
@@ -42,6 +46,8 @@ struct CoppiaPartite {
                 versoA.takeFirst()();
         }
     }
+
+    const Specchio &specchio(const Partita &p) const { return &p == &a ? va : vb; }
 
     // The side whose columns are offered; nullptr when none or both.
     Partita *diTurno()
@@ -96,21 +102,21 @@ private:
             });
         };
         QObject::connect(&da, &Partita::inviaMossa, &da, [&log, metti](int cella) {
-            log << QStringLiteral("bal") + Partita::numero(cella + 1);
+            log << QStringLiteral("bal") + Storico::numero(cella + 1);
             metti([cella](Partita &p) { p.riceviMossa(cella); });
         });
         QObject::connect(&da, &Partita::inviaVittoria, &da,
                          [&log, metti](int cella, std::array<qint16, 4> l, int secondi) {
                              log << QStringLiteral("win%1x%2x%3x%4x%5x%6")
-                                        .arg(Partita::numero(cella + 1), Partita::numero(l[0]), Partita::numero(l[1]),
-                                             Partita::numero(l[2]), Partita::numero(l[3]), Partita::numero(secondi));
+                                        .arg(Storico::numero(cella + 1), Storico::numero(l[0]), Storico::numero(l[1]),
+                                             Storico::numero(l[2]), Storico::numero(l[3]), Storico::numero(secondi));
                              const std::array<int, 4> linea{l[0], l[1], l[2], l[3]};
                              metti([cella, linea, secondi](Partita &p) {
-                                 p.riceviVittoria(cella, linea, Partita::numero(secondi));
+                                 p.riceviVittoria(cella, linea, Storico::numero(secondi));
                              });
                          });
         QObject::connect(&da, &Partita::inviaPareggio, &da, [&log, metti](int secondi) {
-            log << QStringLiteral("par") + Partita::numero(secondi);
+            log << QStringLiteral("par") + Storico::numero(secondi);
             metti([secondi](Partita &p) { p.riceviPareggio(secondi); });
         });
         QObject::connect(&da, &Partita::inviaContinua, &da, [&log, metti] {

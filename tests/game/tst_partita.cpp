@@ -1,16 +1,15 @@
+#include "PartiPartita.h"
+#include "Specchio.h"
 #include "core/StatoCondiviso.h"
 #include "game/Partita.h"
 
-#include <QLocale>
 #include <QSignalSpy>
 #include <QTest>
 
-// One side's game on its own: column offers, the draw it detects, the score-table line,
-// the clocks and the blink.
+// One side's game on its own: column offers, the draw it detects, the clocks and the blink.
 class TestPartita : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup();
     void abilitaColonne_data();
     void abilitaColonne();
     void pareggioRilevato();
@@ -18,21 +17,9 @@ private slots:
     void azzeraPerTavola();
     void mossaPropriaIgnorata();
     void senzaSuoni();
-    void numero_data();
-    void numero();
-    void rigaStorico_data();
-    void rigaStorico();
-    void separatoreOra_data();
-    void separatoreOra();
-    void orologio_data();
-    void orologio();
-    void orologioNascosto();
     void orologioNuovaPartita();
     void lampeggioUltima();
     void ultimaRipetutaMentreNascosta();
-
-private:
-    const QLocale m_locale;
 };
 
 namespace {
@@ -40,6 +27,7 @@ namespace {
 struct Lato {
     StatoCondiviso s;
     Partita p{s};
+    Specchio v{p};
 
     explicit Lato(bool chiamante = false)
     {
@@ -115,8 +103,6 @@ QString offerte(const Partita &p)
 }
 } // namespace
 
-void TestPartita::cleanup() { QLocale::setDefault(m_locale); }
-
 void TestPartita::abilitaColonne_data()
 {
     QTest::addColumn<QList<int>>("altezze");
@@ -155,10 +141,10 @@ void TestPartita::pareggioRilevato()
     altezze[8] = 5;
     QVERIFY(l.impila(altezze));
     QVERIFY(!l.p.roundFinito());
-    l.p.tickTempo();
+    cronometro(l.p).tick();
     l.s.Secondi = 301;
     l.s.NumRound = 12;
-    QVERIFY(l.p.tempoAttivo());
+    QVERIFY(cronometro(l.p).attivo());
     QSignalSpy pareggi(&l.p, &Partita::inviaPareggio), suoni(&l.p, &Partita::suona);
 
     l.p.riceviMossa(8);
@@ -166,12 +152,12 @@ void TestPartita::pareggioRilevato()
     QCOMPARE(pareggi.at(0).at(0).toInt(), 301);
     QCOMPARE(l.s.Mosse, qint16(54));
     QCOMPARE(l.s.Storico, QStringLiteral("N. 12    ------      54       301\r\n"));
-    QVERIFY(l.p.pariVisibile());
+    QVERIFY(l.p.vista().pariVisibile);
     QCOMPARE(l.p.punti1(), 1);
     QCOMPARE(l.p.punti2(), 1);
-    QVERIFY(l.p.continuaVisibile());
-    QVERIFY(!l.p.ultimaAbilitata());
-    QVERIFY(!l.p.tempoAttivo());
+    QVERIFY(l.p.vista().continuaVisibile);
+    QVERIFY(!l.p.vista().ultimaAbilitata);
+    QVERIFY(!cronometro(l.p).attivo());
     QVERIFY(l.p.colonneOfferte().none());
     // Only the piece sound: the draw itself makes none.
     QCOMPARE(suoni.size(), 1);
@@ -205,30 +191,30 @@ void TestPartita::azzeraPerTavola()
     l.p.UltimaMossa();
     l.p.riceviMossa(8);
     l.s.NumRound = 4;
-    QVERIFY(l.p.lampeggioAttivo());
-    QVERIFY(l.p.pariVisibile());
+    QVERIFY(lampeggio(l.p).attivo());
+    QVERIFY(l.p.vista().pariVisibile);
     QVERIFY(!l.s.Storico.isEmpty());
 
     l.s.Stato = qint16(stato);
     l.p.azzeraPerTavola(on);
     QCOMPARE(l.s.Mosse, qint16(0));
     QVERIFY(l.s.Storico.isEmpty());
-    QVERIFY(!l.p.continuaVisibile());
+    QVERIFY(!l.p.vista().continuaVisibile);
     QCOMPARE(l.p.contaContinua(), 0);
-    QVERIFY(!l.p.ultimaAbilitata());
+    QVERIFY(!l.p.vista().ultimaAbilitata);
     QVERIFY(!l.p.roundFinito());
     QCOMPARE(offerte(l.p), attese);
     for (int c = 0; c < Tavola::Celle; ++c)
-        QVERIFY(!l.p.cellaMostrata(c) && !l.p.tavola().occupata(c) && l.p.pezzoCella(c).isEmpty());
+        QVERIFY(!l.v.mostrata(c) && !l.p.tavola().occupata(c) && l.v.pezzo(c).isEmpty());
     if (on) {
         QCOMPARE(l.p.punti1(), 0);
         QCOMPARE(l.p.punti2(), 0);
         QCOMPARE(l.s.NumRound, qint16(1));
         QCOMPARE(l.s.Secondi, qint16(0));
     } else {
-        QVERIFY(!l.p.lampeggioAttivo());
-        QVERIFY(!l.p.tempoAttivo());
-        QVERIFY(!l.p.pariVisibile());
+        QVERIFY(!lampeggio(l.p).attivo());
+        QVERIFY(!cronometro(l.p).attivo());
+        QVERIFY(!l.p.vista().pariVisibile);
     }
 }
 
@@ -251,7 +237,7 @@ void TestPartita::mossaPropriaIgnorata()
     l.p.mossaPropria(1);
     QCOMPARE(mosse.size(), 1);
     QCOMPARE(mosse.at(0).at(0).toInt(), 46);
-    QCOMPARE(l.p.pezzoCella(46), l.s.PezzoMio);
+    QCOMPARE(l.v.pezzo(46), l.s.PezzoMio);
     QVERIFY(l.p.tavola().propria(46));
     QVERIFY(l.p.colonneOfferte().none());
 }
@@ -270,135 +256,25 @@ void TestPartita::senzaSuoni()
     QCOMPARE(suoni.size(), 0);
 }
 
-void TestPartita::numero_data()
-{
-    QTest::addColumn<int>("valore");
-    QTest::addColumn<QString>("testo");
-    QTest::newRow("zero") << 0 << " 0";
-    QTest::newRow("una cifra") << 3 << " 3";
-    QTest::newRow("tre cifre") << 301 << " 301";
-    QTest::newRow("massimo") << 32767 << " 32767";
-}
-
-void TestPartita::numero()
-{
-    QFETCH(int, valore);
-    QFETCH(QString, testo);
-    QCOMPARE(Partita::numero(valore), testo);
-}
-
-void TestPartita::rigaStorico_data()
-{
-    QTest::addColumn<int>("round");
-    QTest::addColumn<QString>("vincitore");
-    QTest::addColumn<int>("mosse");
-    QTest::addColumn<QString>("secondi");
-    QTest::addColumn<QString>("riga");
-
-    QTest::newRow("Mario al terzo round") << 3 << "Mario" << 17 << " 95"
-                                          << "N. 3     Mario       17       95\r\n";
-    QTest::newRow("pareggio al dodicesimo") << 12 << Partita::SegnoPareggio << 54 << " 301"
-                                            << "N. 12    ------      54       301\r\n";
-    QTest::newRow("nome di undici") << 1 << "Abcdefghijk" << 7 << " 0"
-                                    << "N. 1     Abcdefghijk 7        0\r\n";
-    QTest::newRow("nome troppo lungo") << 1 << "Massimiliano" << 7 << " 0"
-                                       << "N. 1     Massimilian 7        0\r\n";
-    QTest::newRow("round a cinque cifre") << 32767 << "Eva" << 8 << " 9"
-                                          << "N. 32767 Eva         8        9\r\n";
-    QTest::newRow("secondi ricevuti tali e quali") << 2 << "Eva" << 9 << "  7x"
-                                                   << "N. 2     Eva         9         7x\r\n";
-    QTest::newRow("a capo nel testo del pari") << 2 << "E\nva" << 9 << " 7\r\n8"
-                                               << "N. 2     E va        9        7  8\r\n";
-}
-
-void TestPartita::rigaStorico()
-{
-    QFETCH(int, round);
-    QFETCH(QString, vincitore);
-    QFETCH(int, mosse);
-    QFETCH(QString, secondi);
-    QFETCH(QString, riga);
-    QCOMPARE(Partita::rigaStorico(round, vincitore, mosse, secondi), riga);
-}
-
-void TestPartita::separatoreOra_data()
-{
-    QTest::addColumn<QString>("formato");
-    QTest::addColumn<QChar>("separatore");
-    QTest::newRow("24 ore") << "HH:mm:ss" << QChar(u':');
-    QTest::newRow("12 ore") << "h:mm AP" << QChar(u':');
-    QTest::newRow("AP davanti") << "AP h:mm" << QChar(u':');
-    QTest::newRow("punto") << "H.mm" << QChar(u'.');
-    QTest::newRow("lettera tra virgolette") << "HH 'h' mm" << QChar(u':');
-    QTest::newRow("vuoto") << "" << QChar(u':');
-}
-
-void TestPartita::separatoreOra()
-{
-    QFETCH(QString, formato);
-    QFETCH(QChar, separatore);
-    QCOMPARE(Partita::separatoreOra(formato), separatore);
-}
-
-void TestPartita::orologio_data()
-{
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<int>("secondi");
-    QTest::addColumn<int>("dopo");
-    QTest::addColumn<QString>("testo");
-
-    QTest::newRow("primo secondo") << "it_IT" << 0 << 1 << "00:00:01";
-    QTest::newRow("65 secondi") << "it_IT" << 64 << 65 << "00:01:05";
-    QTest::newRow("un'ora") << "en_US" << 3660 << 3661 << "01:01:01";
-    QTest::newRow("separatore punto") << "fi_FI" << 64 << 65 << "00.01.05";
-    QTest::newRow("fermo al massimo") << "it_IT" << 32767 << 32767 << "09:06:07";
-}
-
-void TestPartita::orologio()
-{
-    QFETCH(QString, locale);
-    QFETCH(int, secondi);
-    QFETCH(int, dopo);
-    QFETCH(QString, testo);
-
-    QLocale::setDefault(QLocale(locale));
-    Lato l;
-    l.p.setOrologioVisibile(true);
-    l.s.Secondi = qint16(secondi);
-    QSignalSpy vista(&l.p, &Partita::vistaCambiata);
-    l.p.tickTempo();
-    QCOMPARE(l.s.Secondi, qint16(dopo));
-    QCOMPARE(l.p.testoTempo(), testo);
-    QCOMPARE(vista.size(), 1);
-}
-
-void TestPartita::orologioNascosto()
-{
-    QLocale::setDefault(QLocale(QStringLiteral("it_IT")));
-    Lato l;
-    for (int k = 0; k < 3; ++k)
-        l.p.tickTempo();
-    QCOMPARE(l.s.Secondi, qint16(3));
-    QCOMPARE(l.p.testoTempo(), QStringLiteral("00.00.00"));
-    l.p.setOrologioVisibile(true);
-    l.p.tickTempo();
-    QCOMPARE(l.p.testoTempo(), QStringLiteral("00:00:04"));
-}
-
 void TestPartita::orologioNuovaPartita()
 {
     Lato l;
     l.p.setOrologioVisibile(true);
     l.p.riceviMossa(45);
-    l.p.tickTempo();
-    QVERIFY(l.p.testoTempo() != QStringLiteral("00.00.00"));
-    QVERIFY(l.p.tempoAttivo());
+    // Each tick of a shown clock reaches the window with the view.
+    QStringList annunciati;
+    connect(&l.p, &Partita::vistaCambiata, this, [&annunciati](const VistaPartita &v) { annunciati << v.testoTempo; });
+    cronometro(l.p).tick();
+    QCOMPARE(annunciati.size(), 1);
+    QVERIFY(annunciati.last() != QStringLiteral("00.00.00"));
+    QCOMPARE(l.p.vista().testoTempo, annunciati.last());
+    QVERIFY(cronometro(l.p).attivo());
     l.s.Stato = StatoInattivo;
     l.p.azzeraPerTavola(false);
-    QVERIFY(!l.p.tempoAttivo());
+    QVERIFY(!cronometro(l.p).attivo());
     l.s.Stato = StatoGioco;
     l.p.azzeraPerTavola(true);
-    QCOMPARE(l.p.testoTempo(), QStringLiteral("00.00.00"));
+    QCOMPARE(l.p.vista().testoTempo, QStringLiteral("00.00.00"));
 }
 
 void TestPartita::lampeggioUltima()
@@ -407,21 +283,20 @@ void TestPartita::lampeggioUltima()
     l.p.riceviMossa(45);
     l.p.mossaPropria(8);
     l.p.riceviMossa(36);
-    QVERIFY(l.p.ultimaAbilitata());
+    QVERIFY(l.p.vista().ultimaAbilitata);
     l.p.UltimaMossa();
     QCOMPARE(l.s.Lampeggia, qint16(36));
-    QCOMPARE(l.p.ultimacnt(), qint16(0));
+    // Four toggles from the start, then the blink stops.
     const QList<bool> attesi{false, true, false, true};
     for (bool mostrata : attesi) {
-        QVERIFY(l.p.lampeggioAttivo());
-        l.p.tickLampeggio();
-        QCOMPARE(l.p.cellaMostrata(36), mostrata);
+        QVERIFY(lampeggio(l.p).attivo());
+        lampeggio(l.p).tick();
+        QCOMPARE(l.v.mostrata(36), mostrata);
         // A hidden piece still fills its cell.
         QCOMPARE(l.p.tavola().CellaLibera(0), qint16(27));
-        QVERIFY(l.p.cellaMostrata(45));
+        QVERIFY(l.v.mostrata(45));
     }
-    QVERIFY(!l.p.lampeggioAttivo());
-    QCOMPARE(l.p.ultimacnt(), qint16(4));
+    QVERIFY(!lampeggio(l.p).attivo());
 }
 
 void TestPartita::ultimaRipetutaMentreNascosta()
@@ -429,16 +304,19 @@ void TestPartita::ultimaRipetutaMentreNascosta()
     Lato l;
     l.p.riceviMossa(50);
     l.p.UltimaMossa();
-    l.p.tickLampeggio();
-    l.p.tickLampeggio();
-    l.p.tickLampeggio();
-    QVERIFY(!l.p.cellaMostrata(50));
+    lampeggio(l.p).tick();
+    lampeggio(l.p).tick();
+    lampeggio(l.p).tick();
+    QVERIFY(!l.v.mostrata(50));
     l.p.UltimaMossa();
-    QVERIFY(l.p.cellaMostrata(50));
-    for (int k = 0; k < 4; ++k)
-        l.p.tickLampeggio();
-    QVERIFY(!l.p.lampeggioAttivo());
-    QVERIFY(l.p.cellaMostrata(50));
+    QVERIFY(l.v.mostrata(50));
+    // The count starts again: four more toggles.
+    for (int k = 0; k < 4; ++k) {
+        QVERIFY(lampeggio(l.p).attivo());
+        lampeggio(l.p).tick();
+    }
+    QVERIFY(!lampeggio(l.p).attivo());
+    QVERIFY(l.v.mostrata(50));
 }
 
 QTEST_GUILESS_MAIN(TestPartita)

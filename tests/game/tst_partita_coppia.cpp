@@ -1,4 +1,5 @@
 #include "CoppiaPartite.h"
+#include "PartiPartita.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -65,12 +66,12 @@ void TestPartitaCoppia::roundVinto()
     QSignalSpy suoniA(&c.a, &Partita::suona), suoniB(&c.b, &Partita::suona);
     QVERIFY(c.gioca(colonne.mid(0, 2)));
     // Both clocks run from the first piece; the winner's seconds go into both tables.
-    QVERIFY(c.a.tempoAttivo());
-    QVERIFY(c.b.tempoAttivo());
+    QVERIFY(cronometro(c.a).attivo());
+    QVERIFY(cronometro(c.b).attivo());
     for (int k = 0; k < 5; ++k)
-        c.a.tickTempo();
+        cronometro(c.a).tick();
     for (int k = 0; k < 4; ++k)
-        c.b.tickTempo();
+        cronometro(c.b).tick();
     QVERIFY(c.gioca(colonne.mid(2)));
 
     Partita &vincitore = vinceChiamante ? c.a : c.b;
@@ -86,15 +87,15 @@ void TestPartitaCoppia::roundVinto()
         QCOMPARE(linea(s), vincenti);
         QCOMPARE(p->punti1(), vinceChiamante ? 1 : 0);
         QCOMPARE(p->punti2(), vinceChiamante ? 0 : 1);
-        QVERIFY(p->continuaVisibile());
-        QVERIFY(!p->pariVisibile());
-        QVERIFY(!p->tempoAttivo());
-        QVERIFY(p->lampeggioAttivo());
+        QVERIFY(p->vista().continuaVisibile);
+        QVERIFY(!p->vista().pariVisibile);
+        QVERIFY(!cronometro(*p).attivo());
+        QVERIFY(lampeggio(*p).attivo());
         QCOMPARE(s.Lampeggia, qint16(100));
-        QVERIFY(!p->ultimaAbilitata());
+        QVERIFY(!p->vista().ultimaAbilitata);
         QVERIFY(p->colonneOfferte().none());
         QCOMPARE(p->turno(), Partita::Turno::Nessuno);
-        QCOMPARE(s.Storico, Partita::rigaStorico(1, sv.Nomignolo, colonne.size(), Partita::numero(sv.Secondi)));
+        QCOMPARE(s.Storico, Storico::riga(1, sv.Nomignolo, colonne.size(), Storico::numero(sv.Secondi)));
     }
     QCOMPARE(c.sa.Storico, c.sb.Storico);
 
@@ -107,8 +108,8 @@ void TestPartitaCoppia::roundVinto()
     QCOMPARE(suoni(sp_suoni).count(102), 1);
     QCOMPARE(suoni(sp_suoni).last(), 102);
     const int cella = vincenti.contains(18) ? 18 : 26;
-    QVERIFY(perdente.cellaMostrata(cella));
-    QCOMPARE(perdente.pezzoCella(cella), vinceChiamante ? c.sb.PezzoAvv : c.sa.PezzoAvv);
+    QVERIFY(c.specchio(perdente).mostrata(cella));
+    QCOMPARE(c.specchio(perdente).pezzo(cella), vinceChiamante ? c.sb.PezzoAvv : c.sa.PezzoAvv);
     QVERIFY(!perdente.tavola().propria(cella));
     QVERIFY(vincitore.tavola().propria(cella));
 }
@@ -118,9 +119,9 @@ void TestPartitaCoppia::pareggio()
     CoppiaPartite c;
     QVERIFY(c.gioca(SequenzaPari.mid(0, 1)));
     for (int k = 0; k < 7; ++k)
-        c.a.tickTempo();
+        cronometro(c.a).tick();
     for (int k = 0; k < 3; ++k)
-        c.b.tickTempo();
+        cronometro(c.b).tick();
     QVERIFY(c.gioca(SequenzaPari.mid(1)));
 
     // The callee played the 54th piece; the caller found the board full.
@@ -135,10 +136,10 @@ void TestPartitaCoppia::pareggio()
         QCOMPARE(s.Storico, riga);
         QCOMPARE(p->punti1(), 1);
         QCOMPARE(p->punti2(), 1);
-        QVERIFY(p->pariVisibile());
-        QVERIFY(p->continuaVisibile());
-        QVERIFY(!p->tempoAttivo());
-        QVERIFY(!p->ultimaAbilitata());
+        QVERIFY(p->vista().pariVisibile);
+        QVERIFY(p->vista().continuaVisibile);
+        QVERIFY(!cronometro(*p).attivo());
+        QVERIFY(!p->vista().ultimaAbilitata);
         QVERIFY(p->colonneOfferte().none());
         QCOMPARE(p->turno(), Partita::Turno::Nessuno);
     }
@@ -151,7 +152,7 @@ void TestPartitaCoppia::vittoriaAlCinquantaquattresimo()
     QCOMPARE(c.inviatiB.last(), QStringLiteral("win 4x 3x 13x 23x 33x 0"));
     QVERIFY(c.inviatiA.filter(QStringLiteral("par")).isEmpty());
     for (Partita *p : {&c.a, &c.b}) {
-        QVERIFY(!p->pariVisibile());
+        QVERIFY(!p->vista().pariVisibile);
         QCOMPARE(p->punti1(), 0);
         QCOMPARE(p->punti2(), 1);
     }
@@ -174,7 +175,7 @@ void TestPartitaCoppia::continua()
 
     CoppiaPartite c;
     QVERIFY(c.gioca(VittoriaVeloce));
-    c.a.tickTempo();
+    cronometro(c.a).tick();
     QVERIFY(c.sa.Secondi > 0);
 
     bool primo = true;
@@ -190,7 +191,7 @@ void TestPartitaCoppia::continua()
         primo = false;
         // The first press only counts; the clock restarts from 0 even before the peer goes on.
         QCOMPARE(p.contaContinua(), 1);
-        QVERIFY(!p.continuaVisibile());
+        QVERIFY(!p.vista().continuaVisibile);
         QCOMPARE((passo == u'A' ? c.sa : c.sb).Secondi, qint16(0));
         QCOMPARE((passo == u'A' ? c.sa : c.sb).NumRound, qint16(1));
     }
@@ -204,12 +205,12 @@ void TestPartitaCoppia::continua()
         QCOMPARE(s.Mosse, qint16(0));
         QCOMPARE(linea(s), (Celle{0, 0, 0, 0}));
         QCOMPARE(s.Secondi, qint16(0));
-        QVERIFY(!p->continuaVisibile());
-        QVERIFY(!p->lampeggioAttivo());
+        QVERIFY(!p->vista().continuaVisibile);
+        QVERIFY(!lampeggio(*p).attivo());
         QVERIFY(!p->roundFinito());
-        QCOMPARE(p->testoTempo(), QStringLiteral("00.00.00"));
+        QCOMPARE(p->vista().testoTempo, QStringLiteral("00.00.00"));
         for (int cella = 0; cella < Tavola::Celle; ++cella)
-            QVERIFY(!p->cellaMostrata(cella) && !p->tavola().occupata(cella));
+            QVERIFY(!c.specchio(*p).mostrata(cella) && !p->tavola().occupata(cella));
     }
     QCOMPARE(c.diTurno(), &c.a);
     QVERIFY(c.a.colonneOfferte().all());
@@ -229,8 +230,8 @@ void TestPartitaCoppia::continuaEPrimaMossaInsieme()
     c.consegna();
     QCOMPARE(c.sb.NumRound, qint16(2));
     QCOMPARE(c.sb.Mosse, qint16(1));
-    QVERIFY(c.b.cellaMostrata(49));
-    QVERIFY(c.b.tempoAttivo());
+    QVERIFY(c.vb.mostrata(49));
+    QVERIFY(cronometro(c.b).attivo());
     QCOMPARE(c.diTurno(), &c.b);
 }
 
@@ -254,8 +255,7 @@ void TestPartitaCoppia::cinqueRound()
     QCOMPARE(c.sa.Storico, c.sb.Storico);
     const QStringList righe = c.sa.Storico.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(righe.size(), 5);
-    QCOMPARE(righe.at(2) + QStringLiteral("\r\n"),
-             Partita::rigaStorico(3, QStringLiteral("Luigi"), 7, QStringLiteral(" 0")));
+    QCOMPARE(righe.at(2) + QStringLiteral("\r\n"), Storico::riga(3, QStringLiteral("Luigi"), 7, QStringLiteral(" 0")));
 }
 
 void TestPartitaCoppia::lampeggioLineaDopoUltimaNascosta()
@@ -263,26 +263,26 @@ void TestPartitaCoppia::lampeggioLineaDopoUltimaNascosta()
     CoppiaPartite c;
     QVERIFY(c.gioca(VittoriaVeloce.mid(0, 6)));
     // The callee's last piece is at 28; its blink hides it, then the caller wins.
-    QCOMPARE(c.b.ultimap(), qint16(28));
+    QCOMPARE(lampeggio(c.b).ultima(), qint16(28));
     c.a.UltimaMossa();
-    c.a.tickLampeggio();
-    QVERIFY(!c.a.cellaMostrata(28));
+    lampeggio(c.a).tick();
+    QVERIFY(!c.va.mostrata(28));
     QVERIFY(c.a.tavola().occupata(28));
     QCOMPARE(c.a.tavola().CellaLibera(1), qint16(19));
 
     QVERIFY(c.gioca({0}));
-    QVERIFY(c.a.cellaMostrata(28));
+    QVERIFY(c.va.mostrata(28));
     for (int tick = 1; tick <= 9; ++tick) {
-        c.a.tickLampeggio();
-        c.b.tickLampeggio();
+        lampeggio(c.a).tick();
+        lampeggio(c.b).tick();
         for (int cella : {18, 27, 36, 45}) {
-            QCOMPARE(c.a.cellaMostrata(cella), tick % 2 == 0);
-            QCOMPARE(c.b.cellaMostrata(cella), tick % 2 == 0);
+            QCOMPARE(c.va.mostrata(cella), tick % 2 == 0);
+            QCOMPARE(c.vb.mostrata(cella), tick % 2 == 0);
         }
-        QVERIFY(c.a.cellaMostrata(28));
+        QVERIFY(c.va.mostrata(28));
     }
-    QVERIFY(c.a.lampeggioAttivo());
-    QVERIFY(c.b.lampeggioAttivo());
+    QVERIFY(lampeggio(c.a).attivo());
+    QVERIFY(lampeggio(c.b).attivo());
 }
 
 void TestPartitaCoppia::mossaDopoLaFine()
@@ -314,7 +314,7 @@ void TestPartitaCoppia::fineRipetutaIgnorata()
     QCOMPARE(c.b.punti2(), 0);
     QCOMPARE(c.sb.Storico, storico);
     QCOMPARE(c.sb.Mosse, qint16(7));
-    QVERIFY(!c.b.pariVisibile());
+    QVERIFY(!c.b.vista().pariVisibile);
     QCOMPARE(linea(c.sb), (Celle{18, 27, 36, 45}));
 }
 
@@ -337,7 +337,7 @@ void TestPartitaCoppia::continuaFuoriTempo()
     c.b.controlloContinua();
     QCOMPARE(c.b.contaContinua(), 1);
     QCOMPARE(c.sb.NumRound, qint16(1));
-    QVERIFY(c.b.continuaVisibile());
+    QVERIFY(c.b.vista().continuaVisibile);
     c.b.premiContinua();
     QCOMPARE(c.sb.NumRound, qint16(2));
     c.b.premiContinua(); // hidden button: nothing
@@ -369,7 +369,7 @@ void TestPartitaCoppia::mossaNonValida()
     QCOMPARE(suoni.size(), 0);
     QCOMPARE(celle.size(), 0);
     QCOMPARE(colonne.size(), 0);
-    QCOMPARE(c.a.ultimap(), qint16(46));
+    QCOMPARE(lampeggio(c.a).ultima(), qint16(46));
     QVERIFY(c.a.colonneOfferte().none());
 }
 
@@ -399,7 +399,7 @@ void TestPartitaCoppia::vittoriaNonValida()
     QCOMPARE(suoni.size(), 0);
     QCOMPARE(c.a.punti2(), 0);
     QVERIFY(c.sa.Storico.isEmpty());
-    QVERIFY(!c.a.lampeggioAttivo());
+    QVERIFY(!lampeggio(c.a).attivo());
     QVERIFY(!c.a.roundFinito());
     QCOMPARE(linea(c.sa), (Celle{0, 0, 0, 0}));
 }

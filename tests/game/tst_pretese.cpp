@@ -1,4 +1,5 @@
 #include "CoppiaPartite.h"
+#include "PartiPartita.h"
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -103,16 +104,16 @@ struct Lato {
             .arg(s.NumRound)
             .arg(int(p.roundFinito()))
             .arg(p.contaContinua())
-            .arg(int(p.continuaVisibile()))
-            .arg(int(p.pariVisibile()))
+            .arg(int(p.vista().continuaVisibile))
+            .arg(int(p.vista().pariVisibile))
             .arg(colonne)
             .arg(s.Vincenti[0])
             .arg(s.Vincenti[1])
             .arg(s.Vincenti[2])
             .arg(s.Vincenti[3])
-            .arg(int(p.lampeggioAttivo()))
-            .arg(int(p.tempoAttivo()))
-            .arg(p.ultimap())
+            .arg(int(lampeggio(p).attivo()))
+            .arg(int(cronometro(p).attivo()))
+            .arg(lampeggio(p).ultima())
             .arg(s.Storico);
     }
 
