@@ -34,8 +34,6 @@ void preparaStato(StatoCondiviso &s, bool chiamante)
     s.Email = QStringLiteral("luigi@example.org");
     s.Descrizione = QStringLiteral("Gioco la sera, dopo cena.");
     s.Suoni = QStringLiteral("1");
-    s.PezzoMio = chiamante ? QStringLiteral("/tmp/tmp1r.gif") : QStringLiteral("/tmp/tmp2g.gif");
-    s.PezzoAvv = chiamante ? QStringLiteral("/tmp/tmp2g.gif") : QStringLiteral("/tmp/tmp1r.gif");
 }
 
 Lato::Lato(bool chiamante)

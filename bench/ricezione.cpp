@@ -65,7 +65,6 @@ struct Collegato {
         stato.Stato = StatoInattivo;
         stato.Ascolta = QStringLiteral("1");
         stato.AutRisp = QStringLiteral("1");
-        collegamento.setPezzi(QStringLiteral("/tmp/tmp1r.gif"), QStringLiteral("/tmp/tmp2g.gif"));
         partita.setAvversario(&collegamento);
         Partita *p = &partita;
         Collegamento *c = &collegamento;

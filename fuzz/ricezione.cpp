@@ -61,8 +61,6 @@ struct Copia {
         stato.Ascolta = QStringLiteral("1");
         stato.Suoni = QStringLiteral("1");
         stato.AutRisp = modo == Modo::ChiamatoChiede ? QStringLiteral("0") : QStringLiteral("1");
-        stato.PezzoMio = QStringLiteral("/p/mio.gif");
-        stato.PezzoAvv = QStringLiteral("/p/avv.gif");
         stato.IndiceSock = 1;
         collega();
         switch (modo) {

@@ -14,8 +14,6 @@ struct StatoCondiviso {
     bool Chiamante = false;
     qint16 IndiceSock = 0;
     QString NomeAvv;
-    QString PezzoMio;
-    QString PezzoAvv;
 
     // Written by the main window (ui/StartWin).
     bool TavolaAttiva = false;

@@ -54,7 +54,7 @@ void Partita::annunciaCella(int cella)
 {
     const auto i = static_cast<size_t>(cella);
     emit cellaCambiata(
-        {cella, m_tavola.occupata(cella), m_tavola.propria(cella), m_lampeggio.mostrata(cella), m_pezzo[i]});
+        {cella, m_tavola.occupata(cella), m_tavola.propria(cella), m_rossa[i], m_lampeggio.mostrata(cella)});
 }
 
 void Partita::azzeraPerTavola(bool on)
@@ -309,7 +309,8 @@ void Partita::posaPezzo(int cella, bool propria)
 {
     const auto i = static_cast<size_t>(cella);
     m_tavola.posa(cella, propria);
-    m_pezzo[i] = propria ? m_stato.PezzoMio : m_stato.PezzoAvv;
+    // The caller plays red.
+    m_rossa[i] = propria == m_stato.Chiamante;
     annunciaCella(cella);
 }
 
@@ -317,10 +318,9 @@ void Partita::svuotaTavola()
 {
     m_tavola.svuota();
     m_lampeggio.svuota();
-    for (int c = 0; c < Tavola::Celle; ++c) {
-        m_pezzo[static_cast<size_t>(c)].clear();
+    m_rossa.reset();
+    for (int c = 0; c < Tavola::Celle; ++c)
         annunciaCella(c);
-    }
 }
 
 void Partita::fineRound()

@@ -24,14 +24,15 @@ struct VistaPartita {
     bool ultimaAbilitata = false;
 };
 
-// One cell as the window shows it: whether a piece is there and whose, whether it is visible (a
-// blinking piece is on the board but hidden half the time), and its picture file.
+// One cell as the window shows it: whether a piece is there, whose and of which colour (the
+// caller plays red), and whether it is visible (a blinking piece is on the board but hidden half
+// the time). Which picture shows a colour is the window's business.
 struct VistaCella {
     int indice = 0;
     bool occupata = false;
     bool propria = false;
+    bool rossa = false;
     bool mostrata = false;
-    QString pezzo;
 };
 
 // One side's game: the board marks, the moves of both players, the rounds with their
@@ -117,7 +118,7 @@ private:
     // Parts, children of the game (found there by the tests).
     Cronometro m_cronometro;
     Lampeggio m_lampeggio;
-    std::array<QString, Tavola::Celle> m_pezzo;
+    std::bitset<Tavola::Celle> m_rossa; // the piece's colour, fixed as it lands
     std::bitset<Tavola::Colonne> m_colonne;
     int m_punti1 = 0;
     int m_punti2 = 0;

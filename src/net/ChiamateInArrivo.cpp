@@ -107,8 +107,6 @@ void Collegamento::richiesta(int indice, quint64 id)
     m_sala.entra(nuovo, m_winsock.RemoteHost(nuovo));
     m_stato.Chiamante = false;
     m_stato.Stato = StatoHandshake;
-    m_stato.PezzoMio = m_oro;
-    m_stato.PezzoAvv = m_rosso;
     m_handshake = Handshake::AttesaSaluto;
     attesaCambiata();
 }

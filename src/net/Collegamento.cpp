@@ -35,12 +35,6 @@ Collegamento::Collegamento(StatoCondiviso &stato, Winsock &winsock, quint16 port
     connect(&m_riprovaAscolto, &QTimer::timeout, this, &Collegamento::riprovaAscolto);
 }
 
-void Collegamento::setPezzi(const QString &rosso, const QString &oro)
-{
-    m_rosso = rosso;
-    m_oro = oro;
-}
-
 // ---- Elements and the state of the link ---------------------------------------------------------
 
 int Collegamento::numeroLibero() const
@@ -107,8 +101,6 @@ void Collegamento::connesso(int indice)
     }
     m_winsock.SendData(indice, Protocollo::saluto(m_stato.Nomignolo));
     m_stato.Stato = StatoHandshake;
-    m_stato.PezzoMio = m_rosso;
-    m_stato.PezzoAvv = m_oro;
 }
 
 void Collegamento::abbandonaChiamata()
@@ -198,8 +190,6 @@ void Collegamento::partitaLocale(bool chiamante, const QString &nomeAvversario)
     m_stato.Stato = StatoGioco;
     m_stato.Chiamante = chiamante;
     m_stato.NomeAvv = nomeAvversario;
-    m_stato.PezzoMio = chiamante ? m_rosso : m_oro;
-    m_stato.PezzoAvv = chiamante ? m_oro : m_rosso;
     emit partitaIniziata();
 }
 

@@ -21,15 +21,12 @@ struct SchedaAvversario {
 // The link with the other copy, and the only door to the network: listening on element 0,
 // incoming requests, the greeting exchange on both sides, the game messages both ways, chat
 // lines and cards, the peer's close and the ends the user asks for. It owns Stato, Chiamante,
-// IndiceSock, NomeAvv and the piece paths; the windows ask it to act and react to its signals.
+// IndiceSock and NomeAvv; the windows ask it to act and react to its signals.
 class Collegamento : public Avversario {
     Q_OBJECT
 public:
     Collegamento(StatoCondiviso &stato, Winsock &winsock, quint16 portaAscolto, quint16 portaRemota,
                  QObject *parent = nullptr);
-
-    // Full paths of the red and the gold piece files.
-    void setPezzi(const QString &rosso, const QString &oro);
 
     // ---- Waiting for calls on element 0 ----
     // Every arming below that fails says why (ascoltoFallito), then tries again by itself every
@@ -150,8 +147,6 @@ private:
     Winsock &m_winsock;
     quint16 m_portaAscolto;
     quint16 m_portaRemota;
-    QString m_rosso;
-    QString m_oro;
     Ricevitore m_ricevitore;
     // How far the handshake of the current link has gone.
     enum class Handshake { AttesaSaluto, Salutato, Ritirato, Risposto };

@@ -47,7 +47,7 @@ StartWin::StartWin(StatoCondiviso &stato, Impostazioni &impostazioni, Partita &p
     centro->setPalette(nero);
     setCentralWidget(centro);
 
-    m_vista = new VistaTavola(m_stato, m_partita, centro);
+    m_vista = new VistaTavola(m_stato, m_partita, m_pezzi, centro);
     creaMenu();
     m_chat = new Chat(m_stato, m_collegamento, mnuVisualizzaChat, this);
     connect(m_chat, &Chat::strisciaVisibile, this,
@@ -74,7 +74,6 @@ void StartWin::Load()
     if (!m_pezzi.scrivi())
         Aspetto::avviso(this, QStringLiteral("avvisoPezzi"),
                         Testi::proprio(Testi::Proprio::PezziNonScritti, m_stato.Linguaggio).arg(m_pezzi.cartella()));
-    m_collegamento.setPezzi(m_pezzi.rosso(), m_pezzi.oro());
 
     if (m_stato.ascolta()) {
         mnuFileAttendiChiamate->setChecked(true);

@@ -27,10 +27,11 @@ QLabel *etichetta(QWidget *genitore, const char *nome, const QRect &dove)
 }
 } // namespace
 
-VistaTavola::VistaTavola(const StatoCondiviso &stato, Partita &partita, QWidget *parent)
+VistaTavola::VistaTavola(const StatoCondiviso &stato, Partita &partita, const Pezzi &pezzi, QWidget *parent)
     : QWidget(parent)
     , m_stato(stato)
     , m_partita(partita)
+    , m_pezzi(pezzi)
 {
     setObjectName(QStringLiteral("vistaTavola"));
     setGeometry(twRect(0, 0, Larghezza, Altezza));
@@ -184,7 +185,7 @@ void VistaTavola::cella(const VistaCella &c)
     const auto i = static_cast<size_t>(c.indice);
     // Each piece is loaded anew from its picture file as it lands.
     if (c.occupata && !m_celle[i].occupata)
-        m_img[i]->setPixmap(Risorse::pezzo(c.pezzo, devicePixelRatioF()));
+        m_img[i]->setPixmap(Risorse::pezzo(c.rossa ? m_pezzi.rosso() : m_pezzi.oro(), devicePixelRatioF()));
     m_celle[i] = c;
     m_img[i]->setVisible(c.mostrata);
     nominaCella(c.indice);
@@ -237,9 +238,8 @@ void VistaTavola::nominaCella(int cella)
     const VistaCella &c = m_celle[static_cast<size_t>(cella)];
     QString contenuto = Testi::proprio(Proprio::CellaVuota, l);
     if (c.occupata) {
-        const bool rosso = c.pezzo.endsWith(Pezzi::NomeRosso);
         contenuto = Testi::proprio(Proprio::PezzoDi, l)
-                        .arg(Testi::proprio(rosso ? Proprio::PezzoRosso : Proprio::PezzoGiallo, l),
+                        .arg(Testi::proprio(c.rossa ? Proprio::PezzoRosso : Proprio::PezzoGiallo, l),
                              c.propria ? m_stato.Nomignolo : m_stato.NomeAvv);
     }
     m_img[static_cast<size_t>(cella)]->setAccessibleName(Testi::proprio(Proprio::RigaColonna, l)

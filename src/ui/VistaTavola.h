@@ -8,6 +8,7 @@
 
 class QFrame;
 class QLabel;
+class Pezzi;
 class PulsanteGrafico;
 struct StatoCondiviso;
 
@@ -20,7 +21,8 @@ public:
     static constexpr int Larghezza = 7950; // twips, the client width of the main window
     static constexpr int Altezza = 5055;   // twips, the board area above the chat strip
 
-    VistaTavola(const StatoCondiviso &stato, Partita &partita, QWidget *parent);
+    // pezzi: the two piece files the cells are drawn from.
+    VistaTavola(const StatoCondiviso &stato, Partita &partita, const Pezzi &pezzi, QWidget *parent);
 
     // The load sequence's picture.
     void caricaTitolo();
@@ -47,6 +49,7 @@ private:
 
     const StatoCondiviso &m_stato;
     Partita &m_partita;
+    const Pezzi &m_pezzi;
     bool m_pronta = false; // the board's pictures are made with the first game
 
     QLabel *m_zelto = nullptr;

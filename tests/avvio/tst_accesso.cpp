@@ -28,8 +28,6 @@ void gioca(Copia &c, bool chiamante)
     s.Stato = StatoGioco;
     s.Chiamante = chiamante;
     s.NomeAvv = QStringLiteral("Bea");
-    s.PezzoMio = c.app->pezzi().rosso();
-    s.PezzoAvv = c.app->pezzi().oro();
     c.app->finestra()->MostraTavola(true);
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "PartiPartita.h"
 
 #include "game/Partita.h"
+#include "media/Pezzi.h"
 #include "net/Collegamento.h"
 #include "net/Protocollo.h"
 #include "net/Winsock.h"
@@ -82,10 +83,6 @@ void TestCollegamento::rispostaAutomatica()
     QVERIFY(!a->app->stato().Chiamante);
     QCOMPARE(a->app->stato().NomeAvv, QStringLiteral("Bea"));
     QCOMPARE(b->app->stato().NomeAvv, QStringLiteral("Anna"));
-    QVERIFY(b->app->stato().PezzoMio.endsWith(QStringLiteral("/tmp1r.gif")));
-    QVERIFY(b->app->stato().PezzoAvv.endsWith(QStringLiteral("/tmp2g.gif")));
-    QVERIFY(a->app->stato().PezzoMio.endsWith(QStringLiteral("/tmp2g.gif")));
-    QVERIFY(a->app->stato().PezzoAvv.endsWith(QStringLiteral("/tmp1r.gif")));
     QCOMPARE(pulsantiVisibili(b->app->finestra()), 9);
     QCOMPARE(pulsantiVisibili(a->app->finestra()), 0);
     // The callee takes no further calls; no dialog and no ring.
@@ -105,6 +102,19 @@ void TestCollegamento::primaMossaArriva()
     QVERIFY(!cella(a->app->finestra(), 49)->pixmap().isNull());
     QCOMPARE(a->app->stato().Mosse, qint16(1));
     QCOMPARE(pulsantiVisibili(a->app->finestra()), 9);
+
+    // The caller plays red on both boards, the callee gold, each drawn from its own copy's files.
+    const auto figura = [](Copia &c, int k) {
+        return cella(c.app->finestra(), k)->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const auto file = [](const QString &f) { return QPixmap(f).toImage().convertToFormat(QImage::Format_ARGB32); };
+    QCOMPARE(figura(*a, 49), file(a->app->pezzi().rosso()));
+    QCOMPARE(figura(*b, 49), file(b->app->pezzi().rosso()));
+    colonna(a->app->finestra(), 4)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(cella(b->app->finestra(), 40)->isVisible(), Attesa);
+    QCOMPARE(figura(*a, 40), file(a->app->pezzi().oro()));
+    QCOMPARE(figura(*b, 40), file(b->app->pezzi().oro()));
+    QVERIFY(file(a->app->pezzi().rosso()) != file(a->app->pezzi().oro()));
 }
 
 void TestCollegamento::chiamataIPv6()

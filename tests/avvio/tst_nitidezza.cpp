@@ -63,8 +63,6 @@ int scatta(const QString &cartella)
     s.Stato = StatoGioco;
     s.Chiamante = true;
     s.NomeAvv = QStringLiteral("Bea");
-    s.PezzoMio = c.app->pezzi().rosso();
-    s.PezzoAvv = c.app->pezzi().oro();
     w->MostraTavola(true);
     ok = ok && salva("vuota.png");
     c.app->partita().mossaPropria(CellaRossa % 9);

@@ -88,8 +88,6 @@ private:
         s.Chiamante = chiamante;
         s.Nomignolo = io;
         s.NomeAvv = avv;
-        s.PezzoMio = chiamante ? QStringLiteral("/p/tmp1r.gif") : QStringLiteral("/p/tmp2g.gif");
-        s.PezzoAvv = chiamante ? QStringLiteral("/p/tmp2g.gif") : QStringLiteral("/p/tmp1r.gif");
         s.Suoni = QStringLiteral("1");
     }
 

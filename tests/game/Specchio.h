@@ -21,7 +21,7 @@ public:
     Specchio &operator=(const Specchio &) = delete;
 
     bool mostrata(int cella) const { return m_celle.at(static_cast<size_t>(cella)).mostrata; }
-    QString pezzo(int cella) const { return m_celle.at(static_cast<size_t>(cella)).pezzo; }
+    const VistaCella &cella(int cella) const { return m_celle.at(static_cast<size_t>(cella)); }
 
 private:
     std::array<VistaCella, Tavola::Celle> m_celle;

@@ -34,8 +34,6 @@ struct Lato {
         s.Stato = StatoGioco;
         s.Chiamante = chiamante;
         s.Suoni = QStringLiteral("1");
-        s.PezzoAvv = QStringLiteral("/p/avv.gif");
-        s.PezzoMio = QStringLiteral("/p/mio.gif");
         p.azzeraPerTavola(true);
     }
 
@@ -205,7 +203,7 @@ void TestPartita::azzeraPerTavola()
     QVERIFY(!l.p.roundFinito());
     QCOMPARE(offerte(l.p), attese);
     for (int c = 0; c < Tavola::Celle; ++c)
-        QVERIFY(!l.v.mostrata(c) && !l.p.tavola().occupata(c) && l.v.pezzo(c).isEmpty());
+        QVERIFY(!l.v.mostrata(c) && !l.p.tavola().occupata(c) && !l.v.cella(c).occupata);
     if (on) {
         QCOMPARE(l.p.punti1(), 0);
         QCOMPARE(l.p.punti2(), 0);
@@ -237,7 +235,8 @@ void TestPartita::mossaPropriaIgnorata()
     l.p.mossaPropria(1);
     QCOMPARE(mosse.size(), 1);
     QCOMPARE(mosse.at(0).at(0).toInt(), 46);
-    QCOMPARE(l.v.pezzo(46), l.s.PezzoMio);
+    QVERIFY(l.v.cella(46).occupata && l.v.cella(46).propria);
+    QCOMPARE(l.v.cella(46).rossa, l.s.Chiamante); // the caller plays red
     QVERIFY(l.p.tavola().propria(46));
     QVERIFY(l.p.colonneOfferte().none());
 }

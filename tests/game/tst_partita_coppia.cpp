@@ -109,7 +109,8 @@ void TestPartitaCoppia::roundVinto()
     QCOMPARE(suoni(sp_suoni).last(), 102);
     const int cella = vincenti.contains(18) ? 18 : 26;
     QVERIFY(c.specchio(perdente).mostrata(cella));
-    QCOMPARE(c.specchio(perdente).pezzo(cella), vinceChiamante ? c.sb.PezzoAvv : c.sa.PezzoAvv);
+    // The winner's colour: the caller plays red.
+    QCOMPARE(c.specchio(perdente).cella(cella).rossa, vinceChiamante);
     QVERIFY(!perdente.tavola().propria(cella));
     QVERIFY(vincitore.tavola().propria(cella));
 }

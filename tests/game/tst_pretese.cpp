@@ -39,8 +39,6 @@ struct Lato {
         s.Chiamante = chiamante;
         s.Nomignolo = chiamante ? QStringLiteral("Mario") : QStringLiteral("Luigi");
         s.NomeAvv = chiamante ? QStringLiteral("Luigi") : QStringLiteral("Mario");
-        s.PezzoMio = QStringLiteral("/p/mio.gif");
-        s.PezzoAvv = QStringLiteral("/p/avv.gif");
         s.Suoni = QStringLiteral("1");
         p.azzeraPerTavola(true);
     }

@@ -31,7 +31,6 @@ struct Link {
         stato.Ascolta = QStringLiteral("1");
         stato.AutRisp = autRisp;
         collegamento = std::make_unique<Collegamento>(stato, winsock, 0, portaRemota);
-        collegamento->setPezzi(QStringLiteral("/p/r.gif"), QStringLiteral("/p/o.gif"));
         collegamento->armaAllAvvio();
     }
     quint16 porta() const { return winsock.LocalPort(0); }

@@ -33,7 +33,6 @@ struct Banco {
         stato.Ascolta = QStringLiteral("1");
         stato.AutRisp = autRisp;
         c = std::make_unique<Collegamento>(stato, winsock, 0, altro.serverPort());
-        c->setPezzi(QStringLiteral("/p/tmp1r.gif"), QStringLiteral("/p/tmp2g.gif"));
         c->armaAllAvvio();
         const auto conta = [this](const char *nome) { return [this, nome] { ++segnali[nome]; }; };
         QObject::connect(c.get(), &Collegamento::partitaIniziata, c.get(), conta("partitaIniziata"));
