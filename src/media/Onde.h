@@ -2,8 +2,8 @@
 
 #include <QString>
 
-namespace Risorse {
+namespace Onde {
 // Inline, so the player module finds the sounds carried by the program without linking the
 // room that carries them.
 inline QString wave(int id) { return QStringLiteral(":/wave%1.wav").arg(id); }
-} // namespace Risorse
+} // namespace Onde

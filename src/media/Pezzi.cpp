@@ -5,12 +5,12 @@
 #include <QFileInfo>
 #include <QImage>
 
-namespace Risorse {
+namespace Immagini {
 QString bitmap(int id) { return QStringLiteral(":/bitmap%1.bmp").arg(id); }
 QString gif(int id) { return QStringLiteral(":/gif%1.gif").arg(id); }
 QString bitmapDoppia(int id) { return QStringLiteral(":/hidpi/bitmap%1@2x.png").arg(id); }
 QString gifDoppia(int id) { return QStringLiteral(":/hidpi/gif%1@2x.png").arg(id); }
-} // namespace Risorse
+} // namespace Immagini
 
 namespace {
 
@@ -27,7 +27,7 @@ QPixmap nitida(QImage doppia, QSizeF logica, qreal dpr)
 
 } // namespace
 
-namespace Risorse {
+namespace Immagini {
 QPixmap immagine(int id, qreal dpr)
 {
     if (dpr > 1.0) {
@@ -53,7 +53,7 @@ QPixmap pezzo(const QString &file, qreal dpr)
         return dalFile;
     return nitida(doppia, dalFile.deviceIndependentSize(), dpr);
 }
-} // namespace Risorse
+} // namespace Immagini
 
 namespace {
 
@@ -111,8 +111,8 @@ Pezzi::Pezzi(const QString &cartella, const QString &riserva)
 
 bool Pezzi::scrivi()
 {
-    const QByteArray rosso = leggiRisorsa(Risorse::gif(Risorse::GifRosso));
-    const QByteArray oro = leggiRisorsa(Risorse::gif(Risorse::GifOro));
+    const QByteArray rosso = leggiRisorsa(Immagini::gif(Risorse::GifRosso));
+    const QByteArray oro = leggiRisorsa(Immagini::gif(Risorse::GifOro));
     if (rosso.isEmpty() || oro.isEmpty())
         return false;
 

@@ -31,8 +31,9 @@ private:
     QString m_usata;
 };
 
-// Resource paths of the embedded pictures, by their numeric ids (the sounds: media/Onde.h).
-namespace Risorse {
+// The embedded pictures by their ids (core/Risorse.h): resource paths and pixmaps (the sounds:
+// media/Onde.h).
+namespace Immagini {
 QString bitmap(int id);
 QString gif(int id);
 
@@ -46,4 +47,4 @@ QPixmap immagine(int id, qreal dpr);
 // the piece the file's name tells, at the file picture's logical size. A file that does not
 // load gives a null pixmap at every ratio.
 QPixmap pezzo(const QString &file, qreal dpr);
-} // namespace Risorse
+} // namespace Immagini

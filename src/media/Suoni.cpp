@@ -19,7 +19,7 @@ void SuoniQt::SuonaRisorsa(int id)
 {
     FermaSuono();
     // Checked here, not in the module, so that an id without a sound never loads it.
-    if (!QFile::exists(Risorse::wave(id)))
+    if (!QFile::exists(Onde::wave(id)))
         return;
     if (!m_lettore && !apriModulo())
         return;

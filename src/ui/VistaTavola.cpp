@@ -129,7 +129,7 @@ void VistaTavola::creaColonnaDestra()
 
 void VistaTavola::caricaTitolo()
 {
-    m_zelto->setPixmap(Risorse::immagine(Risorse::ImmagineTitolo, devicePixelRatioF()));
+    m_zelto->setPixmap(Immagini::immagine(Risorse::ImmagineTitolo, devicePixelRatioF()));
 }
 
 // What only a game shows is made at the first game, so that start-up decodes and builds only
@@ -140,9 +140,9 @@ void VistaTavola::preparaGioco()
         return;
     m_pronta = true;
     const qreal dpr = devicePixelRatioF();
-    m_tabellone->setPixmap(Risorse::immagine(Risorse::ImmagineTavola, dpr));
-    const QPixmap faccia = Risorse::immagine(Risorse::ImmaginePulsante, dpr);
-    const QPixmap premuta = Risorse::immagine(Risorse::ImmaginePulsantePremuto, dpr);
+    m_tabellone->setPixmap(Immagini::immagine(Risorse::ImmagineTavola, dpr));
+    const QPixmap faccia = Immagini::immagine(Risorse::ImmaginePulsante, dpr);
+    const QPixmap premuta = Immagini::immagine(Risorse::ImmaginePulsantePremuto, dpr);
     for (auto *b : m_cmdBall)
         b->setImmagini(faccia, premuta);
     // Measuring these texts loads faces and sizes of fonts the title screen does not need.
@@ -185,7 +185,7 @@ void VistaTavola::cella(const VistaCella &c)
     const auto i = static_cast<size_t>(c.indice);
     // Each piece is loaded anew from its picture file as it lands.
     if (c.occupata && !m_celle[i].occupata)
-        m_img[i]->setPixmap(Risorse::pezzo(c.rossa ? m_pezzi.rosso() : m_pezzi.oro(), devicePixelRatioF()));
+        m_img[i]->setPixmap(Immagini::pezzo(c.rossa ? m_pezzi.rosso() : m_pezzi.oro(), devicePixelRatioF()));
     m_celle[i] = c;
     m_img[i]->setVisible(c.mostrata);
     nominaCella(c.indice);

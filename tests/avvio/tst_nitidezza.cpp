@@ -314,9 +314,9 @@ void TestNitidezza::copieDoppie_data()
     QTest::addColumn<QString>("semplice");
     QTest::addColumn<QString>("doppia");
     for (int id : {101, 102, 103, 104})
-        QTest::addRow("bitmap%d", id) << Risorse::bitmap(id) << Risorse::bitmapDoppia(id);
+        QTest::addRow("bitmap%d", id) << Immagini::bitmap(id) << Immagini::bitmapDoppia(id);
     for (int id : {102, 103})
-        QTest::addRow("gif%d", id) << Risorse::gif(id) << Risorse::gifDoppia(id);
+        QTest::addRow("gif%d", id) << Immagini::gif(id) << Immagini::gifDoppia(id);
 }
 
 // Each sharp copy is the same picture at twice the size: same colours on the whole, and the
@@ -359,19 +359,19 @@ void TestNitidezza::immaginiPerRapporto_data()
 void TestNitidezza::immaginiPerRapporto()
 {
     QFETCH(int, id);
-    const QImage uno(Risorse::bitmap(id));
-    const QImage due(Risorse::bitmapDoppia(id));
+    const QImage uno(Immagini::bitmap(id));
+    const QImage due(Immagini::bitmapDoppia(id));
 
-    const QPixmap a1 = Risorse::immagine(id, 1.0);
+    const QPixmap a1 = Immagini::immagine(id, 1.0);
     QCOMPARE(a1.devicePixelRatio(), 1.0);
     QCOMPARE(a1.toImage().convertToFormat(QImage::Format_RGB32), uno.convertToFormat(QImage::Format_RGB32));
 
-    const QPixmap a2 = Risorse::immagine(id, 2.0);
+    const QPixmap a2 = Immagini::immagine(id, 2.0);
     QCOMPARE(a2.devicePixelRatio(), 2.0);
     QCOMPARE(a2.deviceIndependentSize(), QSizeF(uno.size()));
     QCOMPARE(a2.toImage().convertToFormat(QImage::Format_RGB32), due.convertToFormat(QImage::Format_RGB32));
 
-    const QPixmap a15 = Risorse::immagine(id, 1.5);
+    const QPixmap a15 = Immagini::immagine(id, 1.5);
     QCOMPARE(a15.devicePixelRatio(), 1.5);
     QCOMPARE(a15.size(), (QSizeF(uno.size()) * 1.5).toSize());
 }
@@ -386,25 +386,25 @@ void TestNitidezza::pezzoDalFile()
 
     // Premultiplied, so that fully transparent pixels compare equal whatever their colour.
     const auto pm = [](const QImage &i) { return i.convertToFormat(QImage::Format_ARGB32_Premultiplied); };
-    QCOMPARE(pm(Risorse::pezzo(pezzi.rosso(), 1.0).toImage()), pm(QImage(pezzi.rosso())));
+    QCOMPARE(pm(Immagini::pezzo(pezzi.rosso(), 1.0).toImage()), pm(QImage(pezzi.rosso())));
     for (const auto &[file, id] : {std::pair{pezzi.rosso(), 102}, std::pair{pezzi.oro(), 103}}) {
-        const QPixmap p = Risorse::pezzo(file, 2.0);
+        const QPixmap p = Immagini::pezzo(file, 2.0);
         QCOMPARE(p.devicePixelRatio(), 2.0);
         QCOMPARE(p.deviceIndependentSize(), QSizeF(43, 43));
-        QCOMPARE(pm(p.toImage()), pm(QImage(Risorse::gifDoppia(id))));
-        const QPixmap q = Risorse::pezzo(file, 1.5);
+        QCOMPARE(pm(p.toImage()), pm(QImage(Immagini::gifDoppia(id))));
+        const QPixmap q = Immagini::pezzo(file, 1.5);
         QCOMPARE(q.devicePixelRatio(), 1.5);
         QCOMPARE(q.size(), QSize(65, 65));
     }
 
     const QString altro = d.filePath(QStringLiteral("altro.gif"));
     QVERIFY(QFile::copy(pezzi.rosso(), altro));
-    QCOMPARE(Risorse::pezzo(altro, 2.0).devicePixelRatio(), 1.0);
-    QCOMPARE(Risorse::pezzo(altro, 2.0).size(), QSize(43, 43));
+    QCOMPARE(Immagini::pezzo(altro, 2.0).devicePixelRatio(), 1.0);
+    QCOMPARE(Immagini::pezzo(altro, 2.0).size(), QSize(43, 43));
 
     pezzi.elimina();
-    QVERIFY(Risorse::pezzo(pezzi.rosso(), 2.0).isNull());
-    QVERIFY(Risorse::pezzo(pezzi.oro(), 1.0).isNull());
+    QVERIFY(Immagini::pezzo(pezzi.rosso(), 2.0).isNull());
+    QVERIFY(Immagini::pezzo(pezzi.oro(), 1.0).isNull());
 }
 
 void TestNitidezza::finestraNitida_data()
@@ -468,8 +468,8 @@ void TestNitidezza::finestraNitida()
     // 1x face has steep steps too; what tells them apart is which face it is.
     const QRect b = n.dove.value(QStringLiteral("cmdBall4"));
     for (const auto &[id, img] : {std::pair{103, n.pezzi}, std::pair{104, n.premuto}}) {
-        const double daNitida = scartoDallaFaccia(img, n.dpr, b, Risorse::immagine(id, n.dpr));
-        const double daSemplice = scartoDallaFaccia(img, n.dpr, b, Risorse::immagine(id, 1));
+        const double daNitida = scartoDallaFaccia(img, n.dpr, b, Immagini::immagine(id, n.dpr));
+        const double daSemplice = scartoDallaFaccia(img, n.dpr, b, Immagini::immagine(id, 1));
         qInfo("cmdBall4 (bitmap %d): mean difference from the sharp face %.1f, from the 1x face %.1f", id, daNitida,
               daSemplice);
         QVERIFY(daNitida < 0.5 * daSemplice);

@@ -59,8 +59,8 @@ void TestPezzi::scriveInteri()
     QCOMPARE(p.oro(), dir.filePath(QStringLiteral("tmp2g.gif")));
     QCOMPARE(QFileInfo(p.rosso()).size(), 1484);
     QCOMPARE(QFileInfo(p.oro()).size(), 1652);
-    QCOMPARE(leggi(p.rosso()), leggi(Risorse::gif(102)));
-    QCOMPARE(leggi(p.oro()), leggi(Risorse::gif(103)));
+    QCOMPARE(leggi(p.rosso()), leggi(Immagini::gif(102)));
+    QCOMPARE(leggi(p.oro()), leggi(Immagini::gif(103)));
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("riserva"))));
 }
 
@@ -74,8 +74,8 @@ void TestPezzi::troncaFileLunghi()
     QVERIFY(p.scrivi());
     QCOMPARE(QFileInfo(p.rosso()).size(), 1484);
     QCOMPARE(QFileInfo(p.oro()).size(), 1652);
-    QCOMPARE(leggi(p.rosso()), leggi(Risorse::gif(102)));
-    QCOMPARE(leggi(p.oro()), leggi(Risorse::gif(103)));
+    QCOMPARE(leggi(p.rosso()), leggi(Immagini::gif(102)));
+    QCOMPARE(leggi(p.oro()), leggi(Immagini::gif(103)));
 }
 
 // A "folder" that is really a file cannot take the pieces, even for root.

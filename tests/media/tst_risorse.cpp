@@ -94,12 +94,12 @@ private slots:
 
 void TestRisorse::percorsi()
 {
-    QCOMPARE(Risorse::bitmap(101), QStringLiteral(":/bitmap101.bmp"));
-    QCOMPARE(Risorse::bitmap(104), QStringLiteral(":/bitmap104.bmp"));
-    QCOMPARE(Risorse::gif(102), QStringLiteral(":/gif102.gif"));
-    QCOMPARE(Risorse::gif(103), QStringLiteral(":/gif103.gif"));
-    QCOMPARE(Risorse::wave(101), QStringLiteral(":/wave101.wav"));
-    QCOMPARE(Risorse::wave(103), QStringLiteral(":/wave103.wav"));
+    QCOMPARE(Immagini::bitmap(101), QStringLiteral(":/bitmap101.bmp"));
+    QCOMPARE(Immagini::bitmap(104), QStringLiteral(":/bitmap104.bmp"));
+    QCOMPARE(Immagini::gif(102), QStringLiteral(":/gif102.gif"));
+    QCOMPARE(Immagini::gif(103), QStringLiteral(":/gif103.gif"));
+    QCOMPARE(Onde::wave(101), QStringLiteral(":/wave101.wav"));
+    QCOMPARE(Onde::wave(103), QStringLiteral(":/wave103.wav"));
 }
 
 void TestRisorse::bitmap_data()
@@ -116,7 +116,7 @@ void TestRisorse::bitmap()
 {
     QFETCH(int, id);
     QFETCH(QSize, dimensione);
-    const QByteArray d = leggi(Risorse::bitmap(id));
+    const QByteArray d = leggi(Immagini::bitmap(id));
     QVERIFY2(d.size() > 54, "resource missing");
     QCOMPARE(d.left(2), QByteArray("BM"));
     QCOMPARE(le32(d, 2), quint32(d.size()));
@@ -132,7 +132,7 @@ void TestRisorse::bitmap()
     QCOMPARE(le32(d, 10), quint32(54 + 4 * colori));
     QCOMPARE(d.size(), 54 + 4 * colori + passo * dimensione.height());
 
-    const QImage img(Risorse::bitmap(id));
+    const QImage img(Immagini::bitmap(id));
     QVERIFY(!img.isNull());
     QCOMPARE(img.size(), dimensione);
     QCOMPARE(img.format(), QImage::Format_Indexed8);
@@ -141,7 +141,7 @@ void TestRisorse::bitmap()
 
 void TestRisorse::titoloNeroIntorno()
 {
-    const QImage img = QImage(Risorse::bitmap(101)).convertToFormat(QImage::Format_RGB32);
+    const QImage img = QImage(Immagini::bitmap(101)).convertToFormat(QImage::Format_RGB32);
     QVERIFY(!img.isNull());
     for (const QPoint &p : {QPoint(0, 0), QPoint(479, 0), QPoint(0, 299), QPoint(479, 299), QPoint(240, 2)})
         QCOMPARE(img.pixel(p) & 0xFFFFFF, 0u);
@@ -154,7 +154,7 @@ void TestRisorse::titoloNeroIntorno()
 // plate at its corners, and yellow grid lines in the gaps between the cells.
 void TestRisorse::tavolaSottoLeCelle()
 {
-    const QImage img = QImage(Risorse::bitmap(102)).convertToFormat(QImage::Format_RGB32);
+    const QImage img = QImage(Immagini::bitmap(102)).convertToFormat(QImage::Format_RGB32);
     QVERIFY(!img.isNull());
     for (int r = 0; r < 6; ++r) {
         for (int c = 0; c < 9; ++c) {
@@ -182,8 +182,8 @@ void TestRisorse::tavolaSottoLeCelle()
 
 void TestRisorse::pulsantePremutoPiuScuro()
 {
-    const QImage su = QImage(Risorse::bitmap(103)).convertToFormat(QImage::Format_RGB32);
-    const QImage giu = QImage(Risorse::bitmap(104)).convertToFormat(QImage::Format_RGB32);
+    const QImage su = QImage(Immagini::bitmap(103)).convertToFormat(QImage::Format_RGB32);
+    const QImage giu = QImage(Immagini::bitmap(104)).convertToFormat(QImage::Format_RGB32);
     QVERIFY(!su.isNull() && !giu.isNull());
     qint64 a = 0, b = 0, verde = 0;
     for (int y = 0; y < 20; ++y) {
@@ -211,7 +211,7 @@ void TestRisorse::gif()
     QFETCH(int, id);
     QFETCH(int, byte);
     QFETCH(bool, rosso);
-    const QByteArray d = leggi(Risorse::gif(id));
+    const QByteArray d = leggi(Immagini::gif(id));
     QCOMPARE(d.size(), byte);
     QCOMPARE(d.left(6), QByteArray("GIF89a"));
     QCOMPARE(le16(d, 6), quint16(43));
@@ -257,7 +257,7 @@ void TestRisorse::wave()
 {
     QFETCH(int, id);
     QFETCH(int, byte);
-    const QByteArray d = leggi(Risorse::wave(id));
+    const QByteArray d = leggi(Onde::wave(id));
     QCOMPARE(d.size(), byte);
     QCOMPARE(d.left(4), QByteArray("RIFF"));
     QCOMPARE(le32(d, 4), quint32(byte - 8));

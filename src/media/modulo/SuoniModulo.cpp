@@ -20,7 +20,7 @@ public:
         // The same source is not reloaded; a new one is taken from Qt's sample cache. play()
         // returns at once: while the sample still loads, playback starts when it is ready, and a
         // sound that cannot be decoded or has no device to play on is dropped by QSoundEffect.
-        m_effetto->setSource(QUrl(QStringLiteral("qrc") + Risorse::wave(id)));
+        m_effetto->setSource(QUrl(QStringLiteral("qrc") + Onde::wave(id)));
         m_effetto->play();
     }
 
