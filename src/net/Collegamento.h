@@ -1,12 +1,13 @@
 #pragma once
 
 #include "game/Avversario.h"
-#include "net/Ricevitore.h"
-#include "net/SalaAttesa.h"
 
 #include <QString>
 #include <QTimer>
+#include <memory>
 
+class Ricevitore;
+class SalaAttesa;
 class Winsock;
 struct StatoCondiviso;
 
@@ -27,6 +28,7 @@ class Collegamento : public Avversario {
 public:
     Collegamento(StatoCondiviso &stato, Winsock &winsock, quint16 portaAscolto, quint16 portaRemota,
                  QObject *parent = nullptr);
+    ~Collegamento() override;
 
     // Full paths of the red and the gold piece files.
     void setPezzi(const QString &rosso, const QString &oro);
@@ -144,7 +146,7 @@ private:
     void ElaboraMessaggio();
     void handshakeChiamato(const QByteArray &testo);
     void handshakeChiamante(const QByteArray &testo);
-    void messaggio(const Ricevitore::Messaggio &m);
+    void messaggio(const QByteArray &testa, const QByteArray &payload);
 
     StatoCondiviso &m_stato;
     Winsock &m_winsock;
@@ -152,11 +154,12 @@ private:
     quint16 m_portaRemota;
     QString m_rosso;
     QString m_oro;
-    Ricevitore m_ricevitore;
+    // By pointer, so that this header, which the windows include, needs nothing else of net.
+    std::unique_ptr<Ricevitore> m_ricevitore;
     // How far the handshake of the current link has gone.
     enum class Handshake { AttesaSaluto, Salutato, Ritirato, Risposto };
     Handshake m_handshake = Handshake::AttesaSaluto;
-    SalaAttesa m_sala;
+    std::unique_ptr<SalaAttesa> m_sala;
     // Children, so that a test can find them by name and see them armed.
     QTimer m_attesaSaluto{this}; // the room's longest waiting seat, or a caller that withdrew
     QTimer m_limiteSquillo{this};
