@@ -73,7 +73,7 @@ function(zelto4_stanza nome)
   target_link_libraries(zelto4_${nome}_dentro INTERFACE ${qt})
 
   file(GLOB sorgenti CONFIGURE_DEPENDS ${src}/${nome}/*.cpp ${src}/${nome}/*.h)
-  list(FILTER sorgenti EXCLUDE REGEX "/main\\.cpp$")
+  list(FILTER sorgenti EXCLUDE REGEX "/main\\.cpp$") # a program's, built beside the room
   add_library(zelto4_${nome} STATIC ${sorgenti})
   set_target_properties(zelto4_${nome} PROPERTIES ZELTO4_QT "${qt}")
   target_include_directories(zelto4_${nome} INTERFACE ${vista})
