@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QLibrary>
-#include <QList>
 #include <QString>
 #include <memory>
 
@@ -42,23 +41,4 @@ private:
     QLibrary m_modulo;
     std::unique_ptr<Suoni> m_lettore;
     bool m_tentato = false;
-};
-
-// A player that only records what it was asked to do; tests use it.
-class SuoniRegistrati : public Suoni {
-public:
-    void SuonaRisorsa(int id) override
-    {
-        suonati.append(id);
-        inCorso = id;
-    }
-    void FermaSuono() override
-    {
-        ++fermate;
-        inCorso = 0;
-    }
-
-    QList<int> suonati;
-    int fermate = 0;
-    int inCorso = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "core/StatoCondiviso.h"
 #include "net/Protocollo.h"
+#include "net/Ricevitore.h"
+#include "net/SalaAttesa.h"
 #include "net/Winsock.h"
 
 // Element 0 listening, and the calls that come in on it: the waiting room, the greeting, the ring
@@ -49,7 +51,7 @@ void Collegamento::armaAllAvvio()
 
 void Collegamento::attendiChiamate(bool on)
 {
-    if (m_stato.Stato == StatoInattivo || !m_sala.vuota()) {
+    if (m_stato.Stato == StatoInattivo || !m_sala->vuota()) {
         svuotaSala();
         chiudiAscolto();
     }
@@ -95,7 +97,7 @@ void Collegamento::richiesta(int indice, quint64 id)
         return;
     // A call or a game is already on: a further caller would take the link over from the
     // player, so it is turned away. Until someone greets, everyone who connects is heard.
-    const int nuovo = m_stato.Stato == StatoInattivo || !m_sala.vuota() ? numeroLibero() : -1;
+    const int nuovo = m_stato.Stato == StatoInattivo || !m_sala->vuota() ? numeroLibero() : -1;
     if (nuovo < 0) {
         m_winsock.RifiutaRichiesta(id);
         return;
@@ -104,7 +106,7 @@ void Collegamento::richiesta(int indice, quint64 id)
     m_winsock.Accept(nuovo, id);
     if (!m_winsock.esiste(nuovo))
         return; // the caller had already gone
-    m_sala.entra(nuovo, m_winsock.RemoteHost(nuovo));
+    m_sala->entra(nuovo, m_winsock.RemoteHost(nuovo));
     m_stato.Chiamante = false;
     m_stato.Stato = StatoHandshake;
     m_handshake = Handshake::AttesaSaluto;
@@ -114,17 +116,17 @@ void Collegamento::richiesta(int indice, quint64 id)
 void Collegamento::attesaCambiata()
 {
     // The room's clock follows its longest waiting seat; an empty room leaves the link idle.
-    if (m_sala.vuota()) {
+    if (m_sala->vuota()) {
         if (m_stato.Stato == StatoHandshake && m_handshake == Handshake::AttesaSaluto && !m_stato.Chiamante)
             inattivo();
         return;
     }
-    m_attesaSaluto.start(static_cast<int>(qMax<qint64>(0, m_sala.prossimaScadenza())));
+    m_attesaSaluto.start(static_cast<int>(qMax<qint64>(0, m_sala->prossimaScadenza())));
 }
 
 void Collegamento::dallaSala(int indice, const QByteArray &dati)
 {
-    const SalaAttesa::Lettura lettura = m_sala.leggi(indice, dati);
+    const SalaAttesa::Lettura lettura = m_sala->leggi(indice, dati);
     if (lettura.esito == SalaAttesa::Esito::Attende)
         return;
     if (lettura.esito == SalaAttesa::Esito::Uscito) {
@@ -132,8 +134,8 @@ void Collegamento::dallaSala(int indice, const QByteArray &dati)
         return;
     }
     // The first to greet is the call; whoever else is waiting has lost the race.
-    m_ricevitore = m_sala.prendi(indice);
-    m_sala.svuota();
+    *m_ricevitore = m_sala->prendi(indice);
+    m_sala->svuota();
     m_attesaSaluto.stop();
     m_stato.IndiceSock = static_cast<qint16>(indice);
     m_handshake = Handshake::AttesaSaluto;
@@ -143,14 +145,14 @@ void Collegamento::dallaSala(int indice, const QByteArray &dati)
 
 void Collegamento::svuotaSala()
 {
-    m_sala.svuota();
+    m_sala->svuota();
     attesaCambiata();
 }
 
 void Collegamento::scadenzaSaluto()
 {
-    if (!m_sala.vuota()) {
-        m_sala.congedaScaduti();
+    if (!m_sala->vuota()) {
+        m_sala->congedaScaduti();
         attesaCambiata();
         return;
     }

@@ -2,6 +2,8 @@
 
 #include "core/StatoCondiviso.h"
 #include "net/Protocollo.h"
+#include "net/Ricevitore.h"
+#include "net/SalaAttesa.h"
 #include "net/Winsock.h"
 
 #include <utility>
@@ -13,7 +15,8 @@ Collegamento::Collegamento(StatoCondiviso &stato, Winsock &winsock, quint16 port
     , m_winsock(winsock)
     , m_portaAscolto(portaAscolto)
     , m_portaRemota(portaRemota)
-    , m_sala(winsock, AttesaSalutoMs)
+    , m_ricevitore(std::make_unique<Ricevitore>())
+    , m_sala(std::make_unique<SalaAttesa>(winsock, AttesaSalutoMs))
 {
     // No socket exists before: the link is idle.
     m_stato.Stato = StatoInattivo;
@@ -34,6 +37,8 @@ Collegamento::Collegamento(StatoCondiviso &stato, Winsock &winsock, quint16 port
     m_riprovaAscolto.setInterval(RiprovaAscoltoMs);
     connect(&m_riprovaAscolto, &QTimer::timeout, this, &Collegamento::riprovaAscolto);
 }
+
+Collegamento::~Collegamento() = default;
 
 // ---- Elements and the state of the link ---------------------------------------------------------
 
@@ -84,7 +89,7 @@ bool Collegamento::chiama(const QString &indirizzo)
     m_stato.IndiceSock = static_cast<qint16>(nuovo);
     m_winsock.Load(nuovo);
     m_winsock.setLocalPort(nuovo, 0);
-    m_ricevitore.svuota();
+    m_ricevitore->svuota();
     m_handshake = Handshake::AttesaSaluto;
     m_winsock.setRemotePort(nuovo, m_portaRemota);
     m_winsock.setRemoteHost(nuovo, indirizzo);
@@ -126,8 +131,8 @@ void Collegamento::chiamataConclusa()
 
 void Collegamento::chiuso(int indice)
 {
-    if (m_sala.presente(indice)) {
-        m_sala.dimentica(indice);
+    if (m_sala->presente(indice)) {
+        m_sala->dimentica(indice);
         attesaCambiata();
         return;
     }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "game/Avversario.h"
-#include "net/Ricevitore.h"
-#include "net/SalaAttesa.h"
 
 #include <QString>
 #include <QTimer>
+#include <memory>
 
+class Ricevitore;
+class SalaAttesa;
 class Winsock;
 struct StatoCondiviso;
 
@@ -27,6 +28,7 @@ class Collegamento : public Avversario {
 public:
     Collegamento(StatoCondiviso &stato, Winsock &winsock, quint16 portaAscolto, quint16 portaRemota,
                  QObject *parent = nullptr);
+    ~Collegamento() override;
 
     // ---- Waiting for calls on element 0 ----
     // Every arming below that fails says why (ascoltoFallito), then tries again by itself every
@@ -141,17 +143,18 @@ private:
     void ElaboraMessaggio();
     void handshakeChiamato(const QByteArray &testo);
     void handshakeChiamante(const QByteArray &testo);
-    void messaggio(const Ricevitore::Messaggio &m);
+    void messaggio(const QByteArray &testa, const QByteArray &payload);
 
     StatoCondiviso &m_stato;
     Winsock &m_winsock;
     quint16 m_portaAscolto;
     quint16 m_portaRemota;
-    Ricevitore m_ricevitore;
+    // By pointer, so that this header, which the windows include, needs nothing else of net.
+    std::unique_ptr<Ricevitore> m_ricevitore;
     // How far the handshake of the current link has gone.
     enum class Handshake { AttesaSaluto, Salutato, Ritirato, Risposto };
     Handshake m_handshake = Handshake::AttesaSaluto;
-    SalaAttesa m_sala;
+    std::unique_ptr<SalaAttesa> m_sala;
     // Children, so that a test can find them by name and see them armed.
     QTimer m_attesaSaluto{this}; // the room's longest waiting seat, or a caller that withdrew
     QTimer m_limiteSquillo{this};

@@ -2,6 +2,8 @@
 
 #include "core/StatoCondiviso.h"
 #include "net/Protocollo.h"
+#include "net/Ricevitore.h"
+#include "net/SalaAttesa.h"
 #include "net/Winsock.h"
 
 // What the peer sends: read, reassembled into messages and acted on one at a time.
@@ -9,7 +11,7 @@
 void Collegamento::arrivo(int indice)
 {
     const QByteArray dati = m_winsock.GetData(indice);
-    if (m_sala.presente(indice)) {
+    if (m_sala->presente(indice)) {
         dallaSala(indice, dati);
         return;
     }
@@ -21,7 +23,7 @@ void Collegamento::arrivo(int indice)
 
 void Collegamento::ricevi(const QByteArray &dati)
 {
-    m_ricevitore.accoda(dati);
+    m_ricevitore->accoda(dati);
     ElaboraMessaggio();
 }
 
@@ -33,7 +35,7 @@ void Collegamento::ElaboraMessaggio()
     const int indice = m_stato.IndiceSock;
     // One message at a time: a handshake answer may change the state for what follows it.
     while (indice == m_stato.IndiceSock) {
-        const auto m = m_ricevitore.prossimo(m_stato.Stato);
+        const auto m = m_ricevitore->prossimo(m_stato.Stato);
         if (!m)
             break;
         if (m->handshake) {
@@ -42,7 +44,7 @@ void Collegamento::ElaboraMessaggio()
             else
                 handshakeChiamato(m->payload);
         } else {
-            messaggio(*m);
+            messaggio(m->testa, m->payload);
             emit messaggioFinito();
         }
     }
@@ -102,26 +104,25 @@ void Collegamento::handshakeChiamante(const QByteArray &testo)
     emit partitaIniziata();
 }
 
-void Collegamento::messaggio(const Ricevitore::Messaggio &m)
+void Collegamento::messaggio(const QByteArray &testa, const QByteArray &payload)
 {
-    const QByteArray &t = m.testa;
-    if (t == "bal") {
-        emit mossaRicevuta(Protocollo::leggiBal(m.payload));
-    } else if (t == "win") {
-        const Protocollo::LetturaWin w = Protocollo::leggiWin(m.payload);
+    if (testa == "bal") {
+        emit mossaRicevuta(Protocollo::leggiBal(payload));
+    } else if (testa == "win") {
+        const Protocollo::LetturaWin w = Protocollo::leggiWin(payload);
         if (w.completo)
             emit vittoriaRicevuta(w.cella, w.linea, w.secondi);
-    } else if (t == "par") {
-        emit pareggioRicevuto(Protocollo::leggiPar(m.payload));
-    } else if (t == "cnt") {
+    } else if (testa == "par") {
+        emit pareggioRicevuto(Protocollo::leggiPar(payload));
+    } else if (testa == "cnt") {
         emit continuaRicevuto();
-    } else if (t == "txt") {
-        emit chat(Protocollo::testo(m.payload));
-    } else if (t == "inf") {
+    } else if (testa == "txt") {
+        emit chat(Protocollo::testo(payload));
+    } else if (testa == "inf") {
         if (m_stato.Stato == StatoGioco && m_winsock.InUscita(m_stato.IndiceSock) < LimiteRisposte)
             invia(Protocollo::ina(m_stato.Nome, m_stato.Eta, m_stato.Email, m_stato.Descrizione));
-    } else if (t == "ina") {
-        const Protocollo::LetturaIna ina = Protocollo::leggiIna(m.payload);
+    } else if (testa == "ina") {
+        const Protocollo::LetturaIna ina = Protocollo::leggiIna(payload);
         emit infoAvversario({ina.nome, ina.eta, ina.email, ina.descrizione});
     }
 }

@@ -47,15 +47,6 @@ std::optional<Ricevitore::Messaggio> Ricevitore::prossimo(int stato)
     return std::nullopt;
 }
 
-QList<Ricevitore::Messaggio> Ricevitore::ricevi(const QByteArray &dati, int stato)
-{
-    accoda(dati);
-    QList<Messaggio> lista;
-    while (auto m = prossimo(stato))
-        lista.append(std::move(*m));
-    return lista;
-}
-
 void Ricevitore::svuota()
 {
     m_buf.clear();

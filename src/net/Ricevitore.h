@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <QtGlobal>
 #include <optional>
 
@@ -57,9 +56,6 @@ public:
     void accoda(const QByteArray &dati);
     // The next whole message for the link state, or nothing (incomplete, or dropped).
     std::optional<Messaggio> prossimo(int stato);
-    // accoda, then every message prossimo gives for a fixed state. In state 1 the caller must
-    // stop acting on the list when its state changes, and pull again with the new state.
-    QList<Messaggio> ricevi(const QByteArray &dati, int stato);
 
     // Forgets everything (a new connection).
     void svuota();

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Archivio.h"
+#include "SuoniRegistrati.h"
 
 #include "avvio/Applicazione.h"
 #include "core/Impostazioni.h"
-#include "media/Suoni.h"
 
 #include <QTemporaryDir>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "core/StatoCondiviso.h"
 #include "net/Collegamento.h"
 #include "net/Protocollo.h"
+#include "net/SalaAttesa.h"
 #include "net/Winsock.h"
 
 #include <QCoreApplication>

@@ -38,6 +38,16 @@ QString descrivi(const QList<Messaggio> &lista)
     return righe.join('\n');
 }
 
+// Appends the bytes, then pulls every message for a fixed state.
+QList<Messaggio> ricevi(Ricevitore &r, const QByteArray &dati, int stato)
+{
+    r.accoda(dati);
+    QList<Messaggio> lista;
+    while (auto m = r.prossimo(stato))
+        lista.append(*m);
+    return lista;
+}
+
 // Feeds the pieces as a caller does: after each piece it pulls every message for its state; a
 // handshake text is the accept answer, which moves the link to state 2.
 QList<Messaggio> esegui(const QList<QByteArray> &pezzi, int statoIniziale = 1)
@@ -562,19 +572,20 @@ void TestRicevitore::limiteInHandshake()
 void TestRicevitore::listaRicevi()
 {
     Ricevitore r;
-    const QList<Messaggio> l = r.ricevi(Protocollo::bal(1) + Protocollo::txt("A", "x") + Protocollo::inf(), 2);
+    const QList<Messaggio> l = ricevi(r, Protocollo::bal(1) + Protocollo::txt("A", "x") + Protocollo::inf(), 2);
     QCOMPARE(l, (QList<Messaggio>{gioco("bal", " 2"), gioco("txt", "\r\n<A> x"), gioco("inf", "")}));
     // In state 1 the list stops where in-game data begins.
     Ricevitore s;
-    const QList<Messaggio> h = s.ricevi(QByteArray("z4\x0B"
-                                                   "A\r\nz4\x0B \r\n")
-                                            + Protocollo::cnt(),
-                                        1);
+    const QList<Messaggio> h = ricevi(s,
+                                      QByteArray("z4\x0B"
+                                                 "A\r\nz4\x0B \r\n")
+                                          + Protocollo::cnt(),
+                                      1);
     QCOMPARE(h,
              (QList<Messaggio>{::handshake("z4\x0B"
                                            "A\r\n"),
                                ::handshake("z4\x0B \r\n")}));
-    QCOMPARE(s.ricevi({}, 2), QList<Messaggio>{gioco("cnt", "")});
+    QCOMPARE(ricevi(s, {}, 2), QList<Messaggio>{gioco("cnt", "")});
 }
 
 // Hostile shapes of input, each 64 KiB, fed whole and cut in several ways: the searches for

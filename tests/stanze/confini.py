@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""The rooms (the folders under src/) and which of them each may include: fails on an include
-that crosses a boundary the table allows no door through, and prints how many includes cross
+"""The rooms (the folders under src/) and which headers each may include, from the table in
+src/stanze.txt that the build keeps to as well: fails on an include that crosses a boundary the
+table opens no door through, whether spelled "room/File.h" (the compiler refuses it too) or
+climbing out of its room with ../ (the compiler cannot tell), and prints how many includes cross
 between each pair of rooms.
 
-    confini.py [SRC]    checks SRC (default: the src/ of this checkout)
+    confini.py [SRC]    checks SRC (default: the src/ of this checkout) against SRC/stanze.txt
     confini.py --prova  checks the checker itself on small trees of its own
 
-Exit status: 0 every include allowed, 1 a forbidden include or a folder not in the table.
+Exit status: 0 every include allowed, 1 a forbidden include, a folder not in the table or a
+table that does not hold together.
 """
 
 import os
@@ -15,23 +18,38 @@ import sys
 import tempfile
 from collections import Counter
 
-# Each room and the other rooms its files may include ("room/File.h"). Change the rules here.
-TUTTE = {"core", "game", "net", "media", "scoperta", "motore", "ui", "avvio"}
-PERMESSE = {
-    "core": set(),
-    "game": {"core"},
-    "net": {"core", "game"},
-    "media": {"core"},
-    "scoperta": {"core"},
-    "motore": {"core", "game"},
-    "ui": {"core", "game", "net", "media", "scoperta", "motore"},
-    "avvio": TUTTE,
-}
-# Files a room may not include even from a room it may reach.
-VIETATI = {
-    # The windows speak to the network only through net/Collegamento.h.
-    "ui": {"net/Winsock.h", "net/Protocollo.h", "net/Ricevitore.h", "net/SalaAttesa.h"},
-}
+
+class Tavola:
+    """src/stanze.txt: each room, the rooms it may use (those marked + whole) and its doors."""
+
+    def __init__(self, testo):
+        self.permesse, self.intere, self.porte, self.errori = {}, {}, {}, []
+        for numero, riga in enumerate(testo.splitlines(), 1):
+            if not riga.strip() or riga.lstrip().startswith("#"):
+                continue
+            campi = riga.split("|")
+            if len(campi) != 3 or not campi[0].strip():
+                self.errori.append("stanze.txt:%d: not room | may use | doors" % numero)
+                continue
+            stanza, usa, porte = campi[0].strip(), campi[1].split(), campi[2].split()
+            sotto = [u.rstrip("+") for u in usa]
+            for s in sotto:
+                if s not in self.permesse:
+                    self.errori.append("stanze.txt:%d: %s uses %s, which is not a room listed "
+                                       "before it (lowest first)" % (numero, stanza, s))
+            self.permesse[stanza] = set(sotto)
+            self.intere[stanza] = {u.rstrip("+") for u in usa if u.endswith("+")}
+            self.porte[stanza] = {"%s/%s" % (stanza, p) for p in porte}
+
+    def vietato(self, da, a, percorso):
+        """Why room da may not include percorso (in room a), or None."""
+        if a not in self.permesse[da]:
+            return "%s may not include from %s (%s)" % (da, a, percorso)
+        if self.porte[a] and a not in self.intere[da] and percorso not in self.porte[a]:
+            return "%s may include of %s only %s, not %s" % (da, a, " ".join(sorted(self.porte[a])),
+                                                              percorso)
+        return None
+
 
 SORGENTI = (".h", ".hpp", ".cpp", ".cc", ".inl")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -60,9 +78,11 @@ def destinazione(src, file, nome, virgolette):
 def esamina(src):
     """(forbidden includes as text, Counter of includes by (from room, to room)) for src."""
     src = os.path.abspath(src)
-    errori, attraversamenti = [], Counter()
+    with open(os.path.join(src, "stanze.txt"), encoding="utf-8") as testo:
+        tavola = Tavola(testo.read())
+    errori, attraversamenti = list(tavola.errori), Counter()
     for cartella in sorted(os.listdir(src)):
-        if os.path.isdir(os.path.join(src, cartella)) and cartella not in PERMESSE:
+        if os.path.isdir(os.path.join(src, cartella)) and cartella not in tavola.permesse:
             errori.append("src/%s: a folder that is not a room of the table" % cartella)
     for radice, cartelle, file in os.walk(src):
         cartelle.sort()
@@ -71,7 +91,7 @@ def esamina(src):
                 continue
             f = os.path.join(radice, nome_file)
             da = stanza_di(src, f)
-            if da not in PERMESSE:
+            if da not in tavola.permesse:
                 continue  # reported above, or a file at the top of src/
             with open(f, encoding="utf-8", errors="replace") as testo:
                 for numero, riga in enumerate(testo, 1):
@@ -90,10 +110,9 @@ def esamina(src):
                         continue
                     attraversamenti[(da, a)] += 1
                     percorso = os.path.relpath(bersaglio, src).replace(os.sep, "/")
-                    if a not in PERMESSE[da]:
-                        errori.append("%s: %s may not include from %s (%s)" % (dove, da, a, percorso))
-                    elif percorso in VIETATI.get(da, ()):
-                        errori.append("%s: %s may not include %s" % (dove, da, percorso))
+                    perche = tavola.vietato(da, a, percorso)
+                    if perche:
+                        errori.append("%s: %s" % (dove, perche))
     return errori, attraversamenti
 
 
@@ -109,6 +128,17 @@ def controlla(src):
 
 # ---- The checker on trees of its own -----------------------------------------------------------
 
+# The table of the trees below.
+TAVOLA = """# room | may use | doors
+core     |                 |
+game     | core            |
+net      | core game       | Collegamento.h
+media    | core            |
+scoperta | core            |
+motore   | core game       |
+ui       | core game net media scoperta motore |
+avvio    | core game net+ media scoperta motore ui |
+"""
 # (file, its include line, whether the checker must refuse it)
 CASI = [
     ("game/Partita.cpp", '#include "core/Stato.h"', False),
@@ -124,7 +154,9 @@ CASI = [
     ("media/modulo/Modulo.cpp", '#include "../Suoni.h"', False),
     ("media/modulo/Modulo.cpp", '#include "game/Partita.h"', True),
     ("avvio/Applicazione.cpp", '#include "net/Winsock.h"', False),
+    ("avvio/Applicazione.cpp", '#include "../net/Protocollo.h"', False),
     ("motore/Motore.cpp", '#include "game/Tavola.h"', False),
+    ("motore/Motore.cpp", '#include "net/Collegamento.h"', True),
     ("motore/Motore.cpp", '#include "ui/Finestra.h"', True),
     ("game/Partita.cpp", '#include "../../tests/common/Aiuto.h"', True),
     ("stanza_nuova/Nuovo.cpp", '#include "core/Stato.h"', True),
@@ -132,28 +164,45 @@ CASI = [
     ("scoperta/Ricerca.cpp", "#include <net/if.h>", False),
     ("ui/Finestra.cpp", '// #include "net/Winsock.h"', False),
 ]
+# Tables that do not hold together: a room used before its line, a line without its columns.
+TAVOLE_ROTTE = [
+    TAVOLA.replace("game     | core ", "game     | net  "),
+    TAVOLA.replace("media    | core            |", "media    | core"),
+]
 # The files of each tree, from its top (src/ and what lies beside it).
 ESISTENTI = ["src/core/Stato.h", "src/game/Partita.h", "src/game/Tavola.h", "src/net/Collegamento.h",
              "src/net/Winsock.h", "src/net/Protocollo.h", "src/net/Ricevitore.h", "src/media/Suoni.h",
              "src/ui/Finestra.h", "tests/common/Aiuto.h"]
 
 
+def albero(radice, tavola, file, riga):
+    """A tree with the files above, the table and one file holding one include line; its src/."""
+    src = os.path.join(radice, "src")
+    for f in ESISTENTI + ["src/" + file]:
+        os.makedirs(os.path.dirname(os.path.join(radice, f)), exist_ok=True)
+        open(os.path.join(radice, f), "a").close()
+    with open(os.path.join(src, file), "w") as f:
+        f.write("// a room's file\n%s\n" % riga)
+    with open(os.path.join(src, "stanze.txt"), "w") as f:
+        f.write(tavola)
+    return src
+
+
 def prova():
     sbagliati = []
     for file, riga, vietato in CASI:
         with tempfile.TemporaryDirectory() as radice:
-            src = os.path.join(radice, "src")
-            for f in ESISTENTI + ["src/" + file]:
-                os.makedirs(os.path.dirname(os.path.join(radice, f)), exist_ok=True)
-                open(os.path.join(radice, f), "a").close()
-            with open(os.path.join(src, file), "w") as f:
-                f.write("// a room's file\n%s\n" % riga)
-            errori, _ = esamina(src)
+            errori, _ = esamina(albero(radice, TAVOLA, file, riga))
             if bool(errori) != vietato:
                 sbagliati.append("%s with %r: %s" % (file, riga, errori or "allowed"))
+    for tavola in TAVOLE_ROTTE:
+        with tempfile.TemporaryDirectory() as radice:
+            errori, _ = esamina(albero(radice, tavola, "core/Stato.cpp", "#include <QString>"))
+            if not errori:
+                sbagliati.append("table taken as sound:\n" + tavola)
     for s in sbagliati:
         print("WRONG " + s)
-    print("%d of %d cases wrong" % (len(sbagliati), len(CASI)))
+    print("%d of %d cases wrong" % (len(sbagliati), len(CASI) + len(TAVOLE_ROTTE)))
     return 1 if sbagliati else 0
 
 

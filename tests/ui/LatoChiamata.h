@@ -1,9 +1,10 @@
 #pragma once
 
 // Fixtures shared by the call dialog tests: a fake peer and one side of the link.
+#include "SuoniRegistrati.h"
+
 #include "core/Impostazioni.h"
 #include "core/StatoCondiviso.h"
-#include "media/Suoni.h"
 #include "net/Collegamento.h"
 #include "net/Winsock.h"
 #include "ui/frmIP.h"
