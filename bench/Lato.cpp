@@ -53,7 +53,6 @@ void Lato::ricevi(const QByteArray &dati)
     bufferMax = std::max(bufferMax, ricevitore.inAttesa());
     while (auto m = ricevitore.prossimo(stato.Stato)) {
         messaggio(*m);
-        partita.controlloContinua();
         if (scegli)
             reazioneUtente(partita, scegli);
     }

@@ -18,10 +18,9 @@ public:
     virtual void continua() = 0;
 
 signals:
-    // Theirs. After each, messaggioFinito: the game checks whether both have pressed continue.
+    // Theirs.
     void mossaRicevuta(int cella);
     void vittoriaRicevuta(int cella, std::array<int, 4> linea, const QString &secondi);
     void pareggioRicevuto(int secondi);
     void continuaRicevuto();
-    void messaggioFinito();
 };

@@ -38,7 +38,6 @@ void Partita::setAvversario(Avversario *a)
         connect(a, &Avversario::vittoriaRicevuta, this, &Partita::riceviVittoria),
         connect(a, &Avversario::pareggioRicevuto, this, &Partita::riceviPareggio),
         connect(a, &Avversario::continuaRicevuto, this, &Partita::riceviContinua),
-        connect(a, &Avversario::messaggioFinito, this, &Partita::controlloContinua),
     };
 }
 
@@ -265,6 +264,7 @@ void Partita::riceviContinua()
     }
     m_continuaAvv = true;
     ++m_contaContinua;
+    controlloContinua();
 }
 
 void Partita::controlloContinua()

@@ -86,9 +86,8 @@ public:
     void riceviMossa(int cella);
     void riceviVittoria(int cella, const std::array<int, 4> &linea, const QString &secondiTesto);
     void riceviPareggio(int secondi);
+    // The peer's continue; with ours already pressed, the next round starts.
     void riceviContinua();
-    // Run after every received message: a count of 2 starts the next round.
-    void controlloContinua();
 
     void NuovoRound();
 
@@ -104,6 +103,7 @@ signals:
 
 private:
     bool cellaRicevibile(int cella) const;
+    void controlloContinua(); // a count of 2 starts the next round
     bool mossaAccettabile(int cella, const char *pretesa);
     void pretesaIgnorata(const QString &pretesa);
     void annunciaVista();

@@ -23,23 +23,13 @@ AvversarioComputer::AvversarioComputer(int livello, bool chiamante, const QStrin
                 this, [this] { m_partita.premiContinua(); }, Qt::QueuedConnection);
     });
 
-    // Its game's messages reach ours as the link's would, each followed by the continue check.
-    connect(&m_partita, &Partita::inviaMossa, this, [this](int cella) {
-        emit mossaRicevuta(cella);
-        emit messaggioFinito();
-    });
+    // Its game's messages reach ours as the link's would.
+    connect(&m_partita, &Partita::inviaMossa, this, &AvversarioComputer::mossaRicevuta);
     connect(&m_partita, &Partita::inviaVittoria, this, [this](int cella, std::array<qint16, 4> l, int secondi) {
         emit vittoriaRicevuta(cella, {l[0], l[1], l[2], l[3]}, Storico::numero(secondi));
-        emit messaggioFinito();
     });
-    connect(&m_partita, &Partita::inviaPareggio, this, [this](int secondi) {
-        emit pareggioRicevuto(secondi);
-        emit messaggioFinito();
-    });
-    connect(&m_partita, &Partita::inviaContinua, this, [this] {
-        emit continuaRicevuto();
-        emit messaggioFinito();
-    });
+    connect(&m_partita, &Partita::inviaPareggio, this, &AvversarioComputer::pareggioRicevuto);
+    connect(&m_partita, &Partita::inviaContinua, this, &AvversarioComputer::continuaRicevuto);
 }
 
 AvversarioComputer::~AvversarioComputer() { m_giocatore.ferma(); }
@@ -48,13 +38,7 @@ void AvversarioComputer::inizia() { m_partita.azzeraPerTavola(true); }
 
 void AvversarioComputer::consegna(std::function<void()> azione)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, azione = std::move(azione)] {
-            azione();
-            m_partita.controlloContinua();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, std::move(azione), Qt::QueuedConnection);
 }
 
 void AvversarioComputer::registra(int colonna, int mossePrima)

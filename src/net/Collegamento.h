@@ -111,6 +111,8 @@ signals:
     void ascoltoCambiato(bool inAscolto, quint16 porta);
     void chat(const QString &riga); // a chat line, or a later piece of one cut by TCP
     void infoAvversario(const SchedaAvversario &scheda);
+    // A message from the peer has been acted on (the next of the same read comes after).
+    void messaggioFinito();
 
 public slots:
     // The time of the connection that has waited longest without greeting is up (and of a

@@ -94,10 +94,7 @@ private:
     static void collega(Partita &da, Partita &verso, QStringList &log, QList<std::function<void()>> &coda)
     {
         auto metti = [&verso, &coda](std::function<void(Partita &)> azione) {
-            coda.append([&verso, azione] {
-                azione(verso);
-                verso.controlloContinua();
-            });
+            coda.append([&verso, azione] { azione(verso); });
         };
         QObject::connect(&da, &Partita::inviaMossa, &da, [&log, metti](int cella) {
             log << QStringLiteral("bal") + Storico::numero(cella + 1);

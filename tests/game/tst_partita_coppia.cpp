@@ -292,7 +292,6 @@ void TestPartitaCoppia::mossaDopoLaFine()
     QVERIFY(c.gioca(VittoriaVeloce));
     QSignalSpy suoni(&c.b, &Partita::suona), celle(&c.b, &Partita::cellaCambiata);
     c.b.riceviMossa(47); // a free lowest cell, but the round is over
-    c.b.controlloContinua();
     QCOMPARE(c.sb.Mosse, qint16(7));
     QVERIFY(!c.b.tavola().occupata(47));
     QCOMPARE(suoni.size(), 0);
@@ -326,7 +325,6 @@ void TestPartitaCoppia::continuaFuoriTempo()
     // Mid-round continues are not counted: they would skip the round.
     c.b.riceviContinua();
     c.b.riceviContinua();
-    c.b.controlloContinua();
     QCOMPARE(c.b.contaContinua(), 0);
     QCOMPARE(c.sb.NumRound, qint16(1));
     QCOMPARE(c.sb.Mosse, qint16(3));
@@ -335,7 +333,6 @@ void TestPartitaCoppia::continuaFuoriTempo()
     // One peer continue per ended round; a second cannot stand in for the own press.
     c.b.riceviContinua();
     c.b.riceviContinua();
-    c.b.controlloContinua();
     QCOMPARE(c.b.contaContinua(), 1);
     QCOMPARE(c.sb.NumRound, qint16(1));
     QVERIFY(c.b.vista().continuaVisibile);

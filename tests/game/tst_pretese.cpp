@@ -67,7 +67,6 @@ struct Lato {
         } else if (tipo == u'k') {
             p.riceviContinua();
         }
-        p.controlloContinua();
     }
 
     // Plays honest steps; false, with the step in passoRifiutato, at the first one not taken.
