@@ -25,7 +25,7 @@ void reazioneUtente(Partita &p, const std::function<int()> &scegli)
 
 void preparaStato(StatoCondiviso &s, bool chiamante)
 {
-    s.Stato = StatoGioco;
+    s.Stato = StatoLink::Gioco;
     s.Chiamante = chiamante;
     s.Nomignolo = chiamante ? QStringLiteral("Mario") : QStringLiteral("Luigi");
     s.NomeAvv = chiamante ? QStringLiteral("Luigi") : QStringLiteral("Mario");

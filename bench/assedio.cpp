@@ -211,7 +211,7 @@ int main(int argc, char **argv)
         QObject::connect(&collegamento, &Collegamento::collegamentoChiuso, &collegamento,
                          [&] { QTimer::singleShot(0, &collegamento, [&] { collegamento.notiziaChiusa(); }); });
         collegamento.armaAllAvvio();
-        if (winsock.State(0) != Winsock::StatoInAscolto)
+        if (winsock.State(0) != Winsock::Stato::InAscolto)
             muori("cannot listen on port " + std::to_string(porta));
 
         std::atomic<bool> fine{false};

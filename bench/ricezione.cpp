@@ -62,7 +62,7 @@ struct Collegato {
     Collegato()
     {
         preparaStato(stato, false);
-        stato.Stato = StatoInattivo;
+        stato.Stato = StatoLink::Inattivo;
         stato.Ascolta = QStringLiteral("1");
         stato.AutRisp = QStringLiteral("1");
         partita.setAvversario(&collegamento);
@@ -89,7 +89,7 @@ struct Collegato {
     // what it sends goes nowhere.
     void inGioco()
     {
-        stato.Stato = StatoGioco;
+        stato.Stato = StatoLink::Gioco;
         stato.IndiceSock = 1;
         partita.azzeraPerTavola(true);
     }
@@ -133,7 +133,7 @@ qsizetype bufferMassimo(const Flusso &f, bool perMessaggio)
     perLetture(f, perMessaggio, [&](const QByteArray &dati) {
         r.accoda(dati);
         massimo = std::max(massimo, r.inAttesa());
-        while (r.prossimo(StatoGioco)) {}
+        while (r.prossimo(StatoLink::Gioco)) {}
     });
     return massimo;
 }
@@ -202,7 +202,7 @@ void forma(benchmark::State &state, const FormeOstili::Forma &f)
         for (const QByteArray &l : letture)
             c->collegamento.ricevi(l);
         state.PauseTiming();
-        inGioco = inGioco && c->stato.Stato == StatoGioco;
+        inGioco = inGioco && c->stato.Stato == StatoLink::Gioco;
         c.reset();
         state.ResumeTiming();
     }
@@ -280,7 +280,7 @@ void perSocket(benchmark::State &state, const Flusso &f, bool pariLegge)
         limite.setSingleShot(true);
         QObject::connect(&limite, &QTimer::timeout, &attesa, &QEventLoop::quit);
         limite.start(30000);
-        while (c->stato.Stato != StatoGioco && limite.isActive())
+        while (c->stato.Stato != StatoLink::Gioco && limite.isActive())
             attesa.processEvents(QEventLoop::WaitForMoreEvents, 10);
         std::atomic<bool> via = false, basta = false;
         std::thread pari(pariVeloce, s, std::cref(f.byte), pariLegge, std::cref(via), std::cref(basta));

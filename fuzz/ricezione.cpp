@@ -65,19 +65,19 @@ struct Copia {
         collega();
         switch (modo) {
         case Modo::ChiamatoAutomatico:
-        case Modo::ChiamatoChiede: stato.Stato = StatoHandshake; break;
+        case Modo::ChiamatoChiede: stato.Stato = StatoLink::Handshake; break;
         case Modo::Chiamante:
-            stato.Stato = StatoHandshake;
+            stato.Stato = StatoLink::Handshake;
             stato.Chiamante = true;
             break;
         case Modo::GiocoChiamato:
         case Modo::GiocoChiamante:
             stato.Chiamante = modo == Modo::GiocoChiamante;
-            stato.Stato = StatoGioco;
+            stato.Stato = StatoLink::Gioco;
             stato.NomeAvv = QStringLiteral("Bea");
             partita.azzeraPerTavola(true);
             break;
-        default: stato.Stato = StatoInattivo;
+        default: stato.Stato = StatoLink::Inattivo;
         }
     }
 
@@ -135,7 +135,7 @@ struct Copia {
         return traccia.join(u'|')
             + QStringLiteral(
                   "\nstato=%1 chiamante=%2 avv=%3 celle=%4 mosse=%5 punti=%6/%7 round=%8 cnt=%9 finito=%10\n")
-                  .arg(stato.Stato)
+                  .arg(static_cast<int>(stato.Stato))
                   .arg(int(stato.Chiamante))
                   .arg(stato.NomeAvv, celle)
                   .arg(stato.Mosse)
@@ -164,10 +164,11 @@ struct Copia {
             fallisci("move count differs from the pieces", QStringLiteral("%1 %2").arg(stato.Mosse).arg(occupate));
         if (partita.contaContinua() < 0 || partita.contaContinua() > 1)
             fallisci("continue count", QString::number(partita.contaContinua()));
-        if (stato.Stato != StatoHandshake && stato.Stato != StatoGioco && stato.Stato != StatoInattivo)
-            fallisci("link state", QString::number(stato.Stato));
+        if (stato.Stato != StatoLink::Handshake && stato.Stato != StatoLink::Gioco
+            && stato.Stato != StatoLink::Inattivo)
+            fallisci("link state", QString::number(static_cast<int>(stato.Stato)));
         const int righe = static_cast<int>(stato.Storico.count(QStringLiteral("\r\n")));
-        if (stato.Stato == StatoGioco && righe > stato.NumRound)
+        if (stato.Stato == StatoLink::Gioco && righe > stato.NumRound)
             fallisci("more score lines than rounds", stato.Storico);
         if (partita.punti1() + partita.punti2() > 2 * righe)
             fallisci("more points than ended rounds");

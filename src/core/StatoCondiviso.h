@@ -3,14 +3,14 @@
 #include <QString>
 #include <array>
 
-// Link states.
-enum : qint16 { StatoHandshake = 1, StatoGioco = 2, StatoInattivo = 3 };
+// Link states, with the numbers they have always had (0: before the link exists).
+enum class StatoLink : qint16 { Nessuno = 0, Handshake = 1, Gioco = 2, Inattivo = 3 };
 
 // The record every part of one running copy shares. Plain data that any part may read; each
 // field has one writer, named beside it. One instance per Applicazione, never a global.
 struct StatoCondiviso {
     // Written by the link (net/Collegamento).
-    qint16 Stato = 0;
+    StatoLink Stato = StatoLink::Nessuno;
     bool Chiamante = false;
     qint16 IndiceSock = 0;
     QString NomeAvv;

@@ -81,7 +81,7 @@ void Partita::azzeraPerTavola(bool on)
     }
     svuotaTavola();
     m_ultimaAbilitata = false;
-    AbilitaColonne(m_stato.Chiamante && m_stato.Stato != StatoInattivo);
+    AbilitaColonne(m_stato.Chiamante && m_stato.Stato != StatoLink::Inattivo);
     annunciaVista();
 }
 
@@ -113,7 +113,7 @@ void Partita::AbilitaColonne(bool on)
 
 void Partita::mossaPropria(int colonna)
 {
-    if (m_stato.Stato != StatoGioco)
+    if (m_stato.Stato != StatoLink::Gioco)
         return;
     const qint16 cella = m_tavola.CellaLibera(colonna);
     if (cella == Tavola::NessunaCella)

@@ -7,7 +7,7 @@ AvversarioComputer::AvversarioComputer(int livello, bool chiamante, const QStrin
     : Avversario(parent)
     , m_livello(livello)
 {
-    m_stato.Stato = StatoGioco;
+    m_stato.Stato = StatoLink::Gioco;
     m_stato.Chiamante = chiamante;
     m_stato.Nomignolo = nomignolo;
     m_stato.NomeAvv = avversario;

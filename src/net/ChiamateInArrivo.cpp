@@ -39,7 +39,7 @@ void Collegamento::riprovaAscolto()
         m_riprovaAscolto.stop();
         return;
     }
-    if (m_winsock.State(0) != Winsock::StatoInAscolto)
+    if (m_winsock.State(0) != Winsock::Stato::InAscolto)
         ascolta(false);
 }
 
@@ -51,7 +51,7 @@ void Collegamento::armaAllAvvio()
 
 void Collegamento::attendiChiamate(bool on)
 {
-    if (m_stato.Stato == StatoInattivo || !m_sala->vuota()) {
+    if (m_stato.Stato == StatoLink::Inattivo || !m_sala->vuota()) {
         svuotaSala();
         chiudiAscolto();
     }
@@ -63,14 +63,14 @@ void Collegamento::chiudiAscolto()
 {
     m_vuoleAscolto = false;
     m_riprovaAscolto.stop();
-    if (m_winsock.State(0) != Winsock::StatoChiuso)
+    if (m_winsock.State(0) != Winsock::Stato::Chiuso)
         m_winsock.Close(0);
     annunciaAscolto();
 }
 
 void Collegamento::annunciaAscolto()
 {
-    const bool ora = m_winsock.State(0) == Winsock::StatoInAscolto;
+    const bool ora = m_winsock.State(0) == Winsock::Stato::InAscolto;
     if (ora == m_inAscolto)
         return;
     m_inAscolto = ora;
@@ -79,13 +79,13 @@ void Collegamento::annunciaAscolto()
 
 void Collegamento::riarmaSeChiuso()
 {
-    if (m_stato.ascolta() && m_winsock.State(0) == Winsock::StatoChiuso)
+    if (m_stato.ascolta() && m_winsock.State(0) == Winsock::Stato::Chiuso)
         ascolta(true);
 }
 
 void Collegamento::riarmaSeNonInAscolto()
 {
-    if (m_stato.ascolta() && m_winsock.State(0) != Winsock::StatoInAscolto)
+    if (m_stato.ascolta() && m_winsock.State(0) != Winsock::Stato::InAscolto)
         ascolta(true);
 }
 
@@ -97,7 +97,7 @@ void Collegamento::richiesta(int indice, quint64 id)
         return;
     // A call or a game is already on: a further caller would take the link over from the
     // player, so it is turned away. Until someone greets, everyone who connects is heard.
-    const int nuovo = m_stato.Stato == StatoInattivo || !m_sala->vuota() ? numeroLibero() : -1;
+    const int nuovo = m_stato.Stato == StatoLink::Inattivo || !m_sala->vuota() ? numeroLibero() : -1;
     if (nuovo < 0) {
         m_winsock.RifiutaRichiesta(id);
         return;
@@ -108,7 +108,7 @@ void Collegamento::richiesta(int indice, quint64 id)
         return; // the caller had already gone
     m_sala->entra(nuovo, m_winsock.RemoteHost(nuovo));
     m_stato.Chiamante = false;
-    m_stato.Stato = StatoHandshake;
+    m_stato.Stato = StatoLink::Handshake;
     m_handshake = Handshake::AttesaSaluto;
     attesaCambiata();
 }
@@ -117,7 +117,7 @@ void Collegamento::attesaCambiata()
 {
     // The room's clock follows its longest waiting seat; an empty room leaves the link idle.
     if (m_sala->vuota()) {
-        if (m_stato.Stato == StatoHandshake && m_handshake == Handshake::AttesaSaluto && !m_stato.Chiamante)
+        if (m_stato.Stato == StatoLink::Handshake && m_handshake == Handshake::AttesaSaluto && !m_stato.Chiamante)
             inattivo();
         return;
     }
@@ -156,7 +156,7 @@ void Collegamento::scadenzaSaluto()
         attesaCambiata();
         return;
     }
-    if (m_stato.Stato != StatoHandshake || m_stato.Chiamante || m_handshake != Handshake::Ritirato)
+    if (m_stato.Stato != StatoLink::Handshake || m_stato.Chiamante || m_handshake != Handshake::Ritirato)
         return;
     chiudiCorrente();
     inattivo();
@@ -164,7 +164,7 @@ void Collegamento::scadenzaSaluto()
 
 void Collegamento::scadenzaSquillo()
 {
-    if (m_stato.Stato != StatoHandshake || m_stato.Chiamante || m_handshake != Handshake::Salutato)
+    if (m_stato.Stato != StatoLink::Handshake || m_stato.Chiamante || m_handshake != Handshake::Salutato)
         return;
     // As if the caller had withdrawn: the incoming-call dialog closes, the line is free again.
     emit chiamataRitirata();
@@ -179,7 +179,7 @@ bool Collegamento::accetta()
         inattivo();
         return false;
     }
-    m_stato.Stato = StatoGioco;
+    m_stato.Stato = StatoLink::Gioco;
     m_attesaSaluto.stop();
     m_limiteSquillo.stop();
     chiudiAscolto();

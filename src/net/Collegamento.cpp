@@ -19,7 +19,7 @@ Collegamento::Collegamento(StatoCondiviso &stato, Winsock &winsock, quint16 port
     , m_sala(std::make_unique<SalaAttesa>(winsock, AttesaSalutoMs))
 {
     // No socket exists before: the link is idle.
-    m_stato.Stato = StatoInattivo;
+    m_stato.Stato = StatoLink::Inattivo;
     m_stato.IndiceSock = 0;
     connect(&m_winsock, &Winsock::ConnectionRequest, this, &Collegamento::richiesta);
     connect(&m_winsock, &Winsock::ConnectEvent, this, &Collegamento::connesso);
@@ -57,20 +57,20 @@ int Collegamento::numeroLibero() const
 
 void Collegamento::inattivo()
 {
-    m_stato.Stato = StatoInattivo;
+    m_stato.Stato = StatoLink::Inattivo;
     m_attesaSaluto.stop();
     m_limiteSquillo.stop();
 }
 
 void Collegamento::chiudiCorrente()
 {
-    if (m_winsock.State(m_stato.IndiceSock) != Winsock::StatoChiuso)
+    if (m_winsock.State(m_stato.IndiceSock) != Winsock::Stato::Chiuso)
         m_winsock.Close(m_stato.IndiceSock);
 }
 
 bool Collegamento::correnteConnesso() const
 {
-    return m_stato.IndiceSock > 0 && m_winsock.State(m_stato.IndiceSock) == Winsock::StatoConnesso;
+    return m_stato.IndiceSock > 0 && m_winsock.State(m_stato.IndiceSock) == Winsock::Stato::Connesso;
 }
 
 void Collegamento::invia(const QByteArray &messaggio) { m_winsock.SendData(m_stato.IndiceSock, messaggio); }
@@ -81,7 +81,7 @@ bool Collegamento::chiama(const QString &indirizzo)
 {
     chiudiAscolto();
     svuotaSala();
-    m_stato.Stato = StatoInattivo;
+    m_stato.Stato = StatoLink::Inattivo;
     m_stato.Chiamante = true;
     const int nuovo = numeroLibero();
     if (nuovo < 0)
@@ -105,7 +105,7 @@ void Collegamento::connesso(int indice)
         return;
     }
     m_winsock.SendData(indice, Protocollo::saluto(m_stato.Nomignolo));
-    m_stato.Stato = StatoHandshake;
+    m_stato.Stato = StatoLink::Handshake;
 }
 
 void Collegamento::abbandonaChiamata()
@@ -117,13 +117,13 @@ void Collegamento::abbandonaChiamata()
         // Still connecting: stop it, so it cannot start a handshake behind the user's back.
         m_winsock.Abort(m_stato.IndiceSock);
     }
-    m_stato.Stato = StatoInattivo;
+    m_stato.Stato = StatoLink::Inattivo;
 }
 
 void Collegamento::chiamataConclusa()
 {
     // Still true after an accept answer: this side placed the call that is now being played.
-    if (m_stato.Stato == StatoInattivo)
+    if (m_stato.Stato == StatoLink::Inattivo)
         m_stato.Chiamante = false;
 }
 
@@ -142,10 +142,10 @@ void Collegamento::chiuso(int indice)
         return;
     }
     m_stato.Chiamante = false;
-    if (m_stato.Stato == StatoInattivo)
+    if (m_stato.Stato == StatoLink::Inattivo)
         return;
     chiudiCorrente();
-    if (m_stato.Stato == StatoGioco) {
+    if (m_stato.Stato == StatoLink::Gioco) {
         if (m_stato.rispostaAutomatica()) {
             // Nobody may be there to dismiss the notice: the copy takes calls again at once,
             // and a call it accepts closes the notice.
@@ -192,7 +192,7 @@ void Collegamento::partitaLocale(bool chiamante, const QString &nomeAvversario)
     svuotaSala();
     chiudiAscolto();
     m_locale = true;
-    m_stato.Stato = StatoGioco;
+    m_stato.Stato = StatoLink::Gioco;
     m_stato.Chiamante = chiamante;
     m_stato.NomeAvv = nomeAvversario;
     emit partitaIniziata();
@@ -215,7 +215,7 @@ void Collegamento::inviaChat(const QString &testo) { invia(Protocollo::txt(m_sta
 
 bool Collegamento::chiediScheda()
 {
-    if (m_stato.Stato != StatoGioco || !correnteConnesso())
+    if (m_stato.Stato != StatoLink::Gioco || !correnteConnesso())
         return false;
     invia(Protocollo::inf());
     return true;

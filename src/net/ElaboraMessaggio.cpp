@@ -100,7 +100,7 @@ void Collegamento::handshakeChiamante(const QByteArray &testo)
         return;
     }
     m_stato.NomeAvv = lettura.nome;
-    m_stato.Stato = StatoGioco;
+    m_stato.Stato = StatoLink::Gioco;
     emit partitaIniziata();
 }
 
@@ -119,7 +119,7 @@ void Collegamento::messaggio(const QByteArray &testa, const QByteArray &payload)
     } else if (testa == "txt") {
         emit chat(Protocollo::testo(payload));
     } else if (testa == "inf") {
-        if (m_stato.Stato == StatoGioco && m_winsock.InUscita(m_stato.IndiceSock) < LimiteRisposte)
+        if (m_stato.Stato == StatoLink::Gioco && m_winsock.InUscita(m_stato.IndiceSock) < LimiteRisposte)
             invia(Protocollo::ina(m_stato.Nome, m_stato.Eta, m_stato.Email, m_stato.Descrizione));
     } else if (testa == "ina") {
         const Protocollo::LetturaIna ina = Protocollo::leggiIna(payload);

@@ -5,8 +5,6 @@
 
 namespace {
 constexpr char Nul = '\0';
-constexpr int StatoHandshake = 1;
-constexpr int StatoGioco = 2;
 
 bool prefissoDi(QByteArrayView parte, const char *testa) { return QByteArrayView(testa).startsWith(parte); }
 
@@ -36,12 +34,12 @@ void Ricevitore::accoda(const QByteArray &dati)
     m_buf.append(dati);
 }
 
-std::optional<Ricevitore::Messaggio> Ricevitore::prossimo(int stato)
+std::optional<Ricevitore::Messaggio> Ricevitore::prossimo(StatoLink stato)
 {
-    if (stato == StatoGioco)
+    if (stato == StatoLink::Gioco)
         return prossimoGioco();
     m_txtAperto = false;
-    if (stato == StatoHandshake)
+    if (stato == StatoLink::Handshake)
         return prossimoHandshake();
     svuota(); // idle: what arrives is dropped
     return std::nullopt;

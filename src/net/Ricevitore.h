@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/StatoCondiviso.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 #include <optional>
@@ -55,7 +57,7 @@ public:
     // Appends received bytes.
     void accoda(const QByteArray &dati);
     // The next whole message for the link state, or nothing (incomplete, or dropped).
-    std::optional<Messaggio> prossimo(int stato);
+    std::optional<Messaggio> prossimo(StatoLink stato);
 
     // Forgets everything (a new connection).
     void svuota();

@@ -1,13 +1,10 @@
 #include "net/SalaAttesa.h"
 
+#include "core/StatoCondiviso.h"
 #include "net/Protocollo.h"
 #include "net/Winsock.h"
 
 #include <algorithm>
-
-namespace {
-constexpr int StatoHandshake = 1;
-}
 
 SalaAttesa::SalaAttesa(Winsock &winsock, int attesaMs)
     : m_winsock(winsock)
@@ -46,7 +43,7 @@ SalaAttesa::Lettura SalaAttesa::leggi(int indice, const QByteArray &dati)
     posto->ricevitore.accoda(dati);
     // Only the first whole text decides: a greeting makes a call, anything else is no caller
     // (a withdrawal before any greeting included).
-    const auto m = posto->ricevitore.prossimo(StatoHandshake);
+    const auto m = posto->ricevitore.prossimo(StatoLink::Handshake);
     if (!m)
         return {};
     if (Protocollo::leggiChiamato(m->payload).esito == Protocollo::EsitoChiamato::Saluto)

@@ -102,23 +102,23 @@ void Winsock::setRemotePort(int indice, quint16 porta)
         e->portaRemota = porta;
 }
 
-int Winsock::State(int indice) const
+Winsock::Stato Winsock::State(int indice) const
 {
     if (indice == 0)
-        return m_server->isListening() ? StatoInAscolto : StatoChiuso;
+        return m_server->isListening() ? Stato::InAscolto : Stato::Chiuso;
     const Elemento *e = elemento(indice);
     if (!e || !e->sock)
-        return StatoChiuso;
+        return Stato::Chiuso;
     switch (e->sock->state()) {
-    case QAbstractSocket::UnconnectedState: return StatoChiuso;
-    case QAbstractSocket::HostLookupState: return StatoRisoluzione;
-    case QAbstractSocket::ConnectingState: return StatoInConnessione;
-    case QAbstractSocket::ConnectedState: return StatoConnesso;
-    case QAbstractSocket::BoundState: return StatoAperto;
-    case QAbstractSocket::ListeningState: return StatoInAscolto;
-    case QAbstractSocket::ClosingState: return StatoInChiusura;
+    case QAbstractSocket::UnconnectedState: return Stato::Chiuso;
+    case QAbstractSocket::HostLookupState: return Stato::Risoluzione;
+    case QAbstractSocket::ConnectingState: return Stato::InConnessione;
+    case QAbstractSocket::ConnectedState: return Stato::Connesso;
+    case QAbstractSocket::BoundState: return Stato::Aperto;
+    case QAbstractSocket::ListeningState: return Stato::InAscolto;
+    case QAbstractSocket::ClosingState: return Stato::InChiusura;
     }
-    return StatoChiuso;
+    return Stato::Chiuso;
 }
 
 QString Winsock::LocalIP() const

@@ -33,13 +33,16 @@ class Winsock : public QObject {
     Q_OBJECT
 public:
     // State values (the program tests only 0, 2 and 7).
-    static constexpr int StatoChiuso = 0;        // closed, released or never opened
-    static constexpr int StatoAperto = 1;        // bound, not connected
-    static constexpr int StatoInAscolto = 2;     // element 0 listening
-    static constexpr int StatoRisoluzione = 4;   // resolving the remote host name
-    static constexpr int StatoInConnessione = 6; // connecting
-    static constexpr int StatoConnesso = 7;      // connected
-    static constexpr int StatoInChiusura = 8;    // closing
+    enum class Stato {
+        Chiuso = 0,        // closed, released or never opened
+        Aperto = 1,        // bound, not connected
+        InAscolto = 2,     // element 0 listening
+        Risoluzione = 4,   // resolving the remote host name
+        InConnessione = 6, // connecting
+        Connesso = 7,      // connected
+        InChiusura = 8,    // closing
+    };
+    Q_ENUM(Stato)
 
     // Incoming connections held until the program takes them (one pass of the event loop);
     // beyond this the oldest is dropped.
@@ -73,7 +76,7 @@ public:
     void setRemoteHost(int indice, const QString &host);
     quint16 RemotePort(int indice) const;
     void setRemotePort(int indice, quint16 porta);
-    int State(int indice) const;
+    Stato State(int indice) const;
     // The machine's first non-loopback IPv4 address, "127.0.0.1" when there is none.
     QString LocalIP() const;
 

@@ -119,7 +119,7 @@ void Centralino::concludiGioco()
 
 void Centralino::dopoConferma(const std::function<void()> &poi)
 {
-    if (m_parti.stato.Stato != StatoHandshake && m_parti.stato.Stato != StatoGioco) {
+    if (m_parti.stato.Stato != StatoLink::Handshake && m_parti.stato.Stato != StatoLink::Gioco) {
         poi();
         return;
     }
@@ -156,7 +156,7 @@ void Centralino::avviaComputer(int livello, bool iniziaComputer)
     m_livello = livello;
     m_iniziaComputer = iniziaComputer;
     // A call may have come in while the dialog was open: the player is busy with it.
-    if (m_parti.stato.Stato != StatoInattivo)
+    if (m_parti.stato.Stato != StatoLink::Inattivo)
         return;
     const QString nome = Testi::proprio(Testi::Proprio::Computer, m_parti.stato.Linguaggio);
     m_computer = std::make_unique<AvversarioComputer>(livello, iniziaComputer, nome, m_parti.stato.Nomignolo, this);

@@ -120,7 +120,7 @@ void Chat::ricevi(const QString &pezzo)
 void Chat::invio(QLineEdit *input, QPlainTextEdit *box)
 {
     QString pezzo;
-    if (m_stato.Stato == StatoGioco) {
+    if (m_stato.Stato == StatoLink::Gioco) {
         if (!input->text().isEmpty()) {
             m_collegamento.inviaChat(input->text());
             pezzo = riga(m_stato.Nomignolo, input->text());

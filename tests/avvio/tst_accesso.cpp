@@ -25,7 +25,7 @@ namespace {
 void gioca(Copia &c, bool chiamante)
 {
     StatoCondiviso &s = c.app->stato();
-    s.Stato = StatoGioco;
+    s.Stato = StatoLink::Gioco;
     s.Chiamante = chiamante;
     s.NomeAvv = QStringLiteral("Bea");
     c.app->finestra()->MostraTavola(true);

@@ -71,8 +71,8 @@ void TestCollegamento::rispostaAutomatica()
 {
     std::unique_ptr<Copia> a, b;
     prepara(a, b, QStringLiteral("1"));
-    QTRY_COMPARE_WITH_TIMEOUT(b->app->stato().Stato, qint16(StatoGioco), Attesa);
-    QCOMPARE(a->app->stato().Stato, qint16(StatoGioco));
+    QTRY_COMPARE_WITH_TIMEOUT(b->app->stato().Stato, StatoLink::Gioco, Attesa);
+    QCOMPARE(a->app->stato().Stato, StatoLink::Gioco);
     for (Copia *c : {a.get(), b.get()}) {
         StartWin *w = c->app->finestra();
         QVERIFY(c->app->stato().TavolaAttiva);
@@ -86,7 +86,7 @@ void TestCollegamento::rispostaAutomatica()
     QCOMPARE(pulsantiVisibili(b->app->finestra()), 9);
     QCOMPARE(pulsantiVisibili(a->app->finestra()), 0);
     // The callee takes no further calls; no dialog and no ring.
-    QCOMPARE(a->app->winsock().State(0), Winsock::StatoChiuso);
+    QCOMPARE(a->app->winsock().State(0), Winsock::Stato::Chiuso);
     QVERIFY(!a->app->finestra()->aperta<frmRequest>());
     QVERIFY(a->suoni->suonati.isEmpty());
 }
@@ -95,7 +95,7 @@ void TestCollegamento::primaMossaArriva()
 {
     std::unique_ptr<Copia> a, b;
     prepara(a, b, QStringLiteral("1"));
-    QTRY_COMPARE_WITH_TIMEOUT(b->app->stato().Stato, qint16(StatoGioco), Attesa);
+    QTRY_COMPARE_WITH_TIMEOUT(b->app->stato().Stato, StatoLink::Gioco, Attesa);
     colonna(b->app->finestra(), 4)->click();
     QCOMPARE(pulsantiVisibili(b->app->finestra()), 0);
     QTRY_VERIFY_WITH_TIMEOUT(cella(a->app->finestra(), 49)->isVisible(), Attesa);
@@ -133,11 +133,11 @@ void TestCollegamento::nessunSaluto()
     a.app->Main();
     PeerGrezzo p(portaDi(a));
     QVERIFY(p.connesso());
-    QTRY_COMPARE_WITH_TIMEOUT(a.app->stato().Stato, qint16(StatoHandshake), Attesa);
+    QTRY_COMPARE_WITH_TIMEOUT(a.app->stato().Stato, StatoLink::Handshake, Attesa);
     p.s.write("GET / HTTP/1.0\r\n");
     QTRY_COMPARE_WITH_TIMEOUT(p.s.state(), QAbstractSocket::UnconnectedState, Attesa);
-    QCOMPARE(a.app->stato().Stato, qint16(StatoInattivo));
-    QCOMPARE(a.app->winsock().State(0), Winsock::StatoInAscolto);
+    QCOMPARE(a.app->stato().Stato, StatoLink::Inattivo);
+    QCOMPARE(a.app->winsock().State(0), Winsock::Stato::InAscolto);
 }
 
 void TestCollegamento::salutoMancatoScade()
@@ -146,15 +146,15 @@ void TestCollegamento::salutoMancatoScade()
     a.app->Main();
     PeerGrezzo muto(portaDi(a));
     QVERIFY(muto.connesso());
-    QTRY_COMPARE_WITH_TIMEOUT(a.app->stato().Stato, qint16(StatoHandshake), Attesa);
+    QTRY_COMPARE_WITH_TIMEOUT(a.app->stato().Stato, StatoLink::Handshake, Attesa);
     a.app->collegamento().scadenzaSaluto();
-    QCOMPARE(a.app->stato().Stato, qint16(StatoInattivo));
+    QCOMPARE(a.app->stato().Stato, StatoLink::Inattivo);
     QTRY_COMPARE_WITH_TIMEOUT(muto.s.state(), QAbstractSocket::UnconnectedState, Attesa);
 
     // The next caller gets through.
     PeerGrezzo dopo(portaDi(a));
     QVERIFY(dopo.connesso());
-    QTRY_COMPARE_WITH_TIMEOUT(a.app->stato().Stato, qint16(StatoHandshake), Attesa);
+    QTRY_COMPARE_WITH_TIMEOUT(a.app->stato().Stato, StatoLink::Handshake, Attesa);
 }
 
 void TestCollegamento::terzaChiamataRifiutata()
@@ -172,8 +172,8 @@ void TestCollegamento::terzaChiamataRifiutata()
 
     // The call in progress goes on.
     a->app->finestra()->aperta<frmRequest>()->cmdAccetto->click();
-    QTRY_COMPARE_WITH_TIMEOUT(b->app->stato().Stato, qint16(StatoGioco), Attesa);
-    QCOMPARE(a->app->stato().Stato, qint16(StatoGioco));
+    QTRY_COMPARE_WITH_TIMEOUT(b->app->stato().Stato, StatoLink::Gioco, Attesa);
+    QCOMPARE(a->app->stato().Stato, StatoLink::Gioco);
 }
 
 void TestCollegamento::ritiroChiudeLaRichiesta()
@@ -184,7 +184,7 @@ void TestCollegamento::ritiroChiudeLaRichiesta()
     QTRY_VERIFY_WITH_TIMEOUT(b->app->collegamento().correnteConnesso(), Attesa);
     b->app->collegamento().abbandonaChiamata();
     QTRY_VERIFY_WITH_TIMEOUT(!a->app->finestra()->aperta<frmRequest>(), Attesa);
-    QTRY_COMPARE_WITH_TIMEOUT(a->app->stato().Stato, qint16(StatoInattivo), Attesa);
+    QTRY_COMPARE_WITH_TIMEOUT(a->app->stato().Stato, StatoLink::Inattivo, Attesa);
     QCOMPARE(a->app->stato().NomeAvv, QStringLiteral(" "));
     QVERIFY(!a->app->finestra()->aperta<frmLink>());
 }
@@ -196,10 +196,10 @@ void TestCollegamento::rifiutoVistoDalChiamante()
     QSignalSpy rifiuti(&b->app->collegamento(), &Collegamento::rifiutato);
     QTRY_VERIFY_WITH_TIMEOUT(a->app->finestra()->aperta<frmRequest>(), Attesa);
     a->app->finestra()->aperta<frmRequest>()->cmdRifiuto->click();
-    QCOMPARE(a->app->stato().Stato, qint16(StatoInattivo));
+    QCOMPARE(a->app->stato().Stato, StatoLink::Inattivo);
     QTRY_COMPARE_WITH_TIMEOUT(rifiuti.count(), 1, Attesa);
     // The refusal is read before the close ends the caller's handshake.
-    QTRY_COMPARE_WITH_TIMEOUT(b->app->stato().Stato, qint16(StatoInattivo), Attesa);
+    QTRY_COMPARE_WITH_TIMEOUT(b->app->stato().Stato, StatoLink::Inattivo, Attesa);
     QVERIFY(!b->app->stato().Chiamante);
     QVERIFY(!b->app->finestra()->aperta<frmLink>());
 }
@@ -208,7 +208,7 @@ void TestCollegamento::chiusuraDuranteIlGioco()
 {
     std::unique_ptr<Copia> a, b;
     prepara(a, b, QStringLiteral("1"));
-    QTRY_COMPARE_WITH_TIMEOUT(b->app->stato().Stato, qint16(StatoGioco), Attesa);
+    QTRY_COMPARE_WITH_TIMEOUT(b->app->stato().Stato, StatoLink::Gioco, Attesa);
     colonna(b->app->finestra(), 0)->click();
     QTRY_COMPARE_WITH_TIMEOUT(a->app->stato().Mosse, qint16(1), Attesa);
     QVERIFY(cronometro(a->app->partita()).attivo());
@@ -223,13 +223,13 @@ void TestCollegamento::chiusuraDuranteIlGioco()
              QString::fromUtf8("Il collegamento è stato chiuso e quindi la partita è stata terminata"));
     QVERIFY(!cronometro(a->app->partita()).attivo());
     // Until the notice is dismissed the game is still on screen.
-    QCOMPARE(a->app->stato().Stato, qint16(StatoGioco));
+    QCOMPARE(a->app->stato().Stato, StatoLink::Gioco);
     QVERIFY(a->app->stato().TavolaAttiva);
 
     notizia->Command1->click();
     QVERIFY(!a->app->stato().TavolaAttiva);
-    QCOMPARE(a->app->stato().Stato, qint16(StatoInattivo));
-    QCOMPARE(a->app->winsock().State(0), Winsock::StatoInAscolto);
+    QCOMPARE(a->app->stato().Stato, StatoLink::Inattivo);
+    QCOMPARE(a->app->winsock().State(0), Winsock::Stato::InAscolto);
     QVERIFY(etichetta(a->app->finestra(), "zelto")->isVisible());
 }
 
@@ -238,25 +238,25 @@ void TestCollegamento::incustoditaRiprende()
     // Answering by itself, a copy nobody watches takes the next call while the notice is up.
     std::unique_ptr<Copia> a, b;
     prepara(a, b, QStringLiteral("1"));
-    QTRY_COMPARE_WITH_TIMEOUT(b->app->stato().Stato, qint16(StatoGioco), Attesa);
+    QTRY_COMPARE_WITH_TIMEOUT(b->app->stato().Stato, StatoLink::Gioco, Attesa);
     colonna(b->app->finestra(), 0)->click();
     QTRY_COMPARE_WITH_TIMEOUT(a->app->stato().Mosse, qint16(1), Attesa);
     b->app->collegamento().termina();
     QTRY_VERIFY_WITH_TIMEOUT(a->app->finestra()->aperta<frmLink>(), Attesa);
-    QCOMPARE(a->app->stato().Stato, qint16(StatoInattivo));
-    QCOMPARE(a->app->winsock().State(0), Winsock::StatoInAscolto);
+    QCOMPARE(a->app->stato().Stato, StatoLink::Inattivo);
+    QCOMPARE(a->app->winsock().State(0), Winsock::Stato::InAscolto);
     QVERIFY(a->app->stato().TavolaAttiva); // the last game stays on screen under the notice
 
     PeerGrezzo nuovo(portaDi(*a));
     QVERIFY(nuovo.connesso());
     nuovo.s.write(Protocollo::saluto(QStringLiteral("Cleo")));
-    QTRY_COMPARE_WITH_TIMEOUT(a->app->stato().Stato, qint16(StatoGioco), Attesa);
+    QTRY_COMPARE_WITH_TIMEOUT(a->app->stato().Stato, StatoLink::Gioco, Attesa);
     QVERIFY(!a->app->finestra()->aperta<frmLink>());
     QVERIFY(a->app->stato().TavolaAttiva);
     QCOMPARE(a->app->stato().Mosse, qint16(0));
     QVERIFY(!a->app->partita().tavola().occupata(45));
     QCOMPARE(etichetta(a->app->finestra(), "lblPlayer1")->text(), QStringLiteral("Cleo"));
-    QCOMPARE(a->app->winsock().State(0), Winsock::StatoChiuso);
+    QCOMPARE(a->app->winsock().State(0), Winsock::Stato::Chiuso);
     QTRY_VERIFY_WITH_TIMEOUT(nuovo.s.bytesAvailable() > 0 || nuovo.s.waitForReadyRead(100), Attesa);
     QCOMPARE(nuovo.s.readAll(), Protocollo::accetta(QStringLiteral("Anna")));
 }
@@ -265,14 +265,14 @@ void TestCollegamento::concludiRiarmaAscolto()
 {
     std::unique_ptr<Copia> a, b;
     prepara(a, b, QStringLiteral("1"));
-    QTRY_COMPARE_WITH_TIMEOUT(a->app->stato().Stato, qint16(StatoGioco), Attesa);
+    QTRY_COMPARE_WITH_TIMEOUT(a->app->stato().Stato, StatoLink::Gioco, Attesa);
     azione(a->app->finestra(), "mnuFileConcludiPartita")->trigger();
     QWidget *conferma = a->app->finestra()->findChild<QWidget *>(QStringLiteral("frmChiudiPartita"));
     QVERIFY(conferma);
     conferma->findChild<QPushButton *>(QStringLiteral("cmdChiudi"))->click();
-    QCOMPARE(a->app->stato().Stato, qint16(StatoInattivo));
+    QCOMPARE(a->app->stato().Stato, StatoLink::Inattivo);
     QVERIFY(!a->app->stato().TavolaAttiva);
-    QCOMPARE(a->app->winsock().State(0), Winsock::StatoInAscolto);
+    QCOMPARE(a->app->winsock().State(0), Winsock::Stato::InAscolto);
     // The caller sees the link-closed notice.
     QTRY_VERIFY_WITH_TIMEOUT(b->app->finestra()->aperta<frmLink>(), Attesa);
 }
@@ -284,9 +284,9 @@ void TestCollegamento::chiusuraDaInattivo()
     a.app->stato().Chiamante = true;
     PeerGrezzo p(portaDi(a));
     QVERIFY(p.connesso());
-    QTRY_COMPARE_WITH_TIMEOUT(a.app->stato().Stato, qint16(StatoHandshake), Attesa);
+    QTRY_COMPARE_WITH_TIMEOUT(a.app->stato().Stato, StatoLink::Handshake, Attesa);
     p.s.disconnectFromHost();
-    QTRY_COMPARE_WITH_TIMEOUT(a.app->stato().Stato, qint16(StatoInattivo), Attesa);
+    QTRY_COMPARE_WITH_TIMEOUT(a.app->stato().Stato, StatoLink::Inattivo, Attesa);
     QVERIFY(!a.app->stato().Chiamante);
     QVERIFY(!a.app->finestra()->aperta<frmLink>());
 }
@@ -324,10 +324,10 @@ void TestCollegamento::ascoltoFallitoAvvisaERiprova()
     // The retries in the background say nothing, and take the port once it is free.
     c.riprovaAscolto();
     QCOMPARE(avvisi.count(), 2);
-    QCOMPARE(occupata.app->winsock().State(0), Winsock::StatoChiuso);
+    QCOMPARE(occupata.app->winsock().State(0), Winsock::Stato::Chiuso);
     a.reset();
     c.riprovaAscolto();
-    QCOMPARE(occupata.app->winsock().State(0), Winsock::StatoInAscolto);
+    QCOMPARE(occupata.app->winsock().State(0), Winsock::Stato::InAscolto);
     QCOMPARE(ascolto.count(), 1);
     QCOMPARE(ascolto.at(0).at(0).toBool(), true);
     QCOMPARE(avvisi.count(), 2);

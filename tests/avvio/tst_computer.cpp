@@ -151,14 +151,14 @@ void TestComputer::dialogo()
     // Cancel: nothing starts, and calls are still awaited.
     d->findChild<QPushButton *>(QStringLiteral("cmdAnnulla"))->click();
     QTRY_VERIFY(!d);
-    QCOMPARE(s.Stato, qint16(StatoInattivo));
+    QCOMPARE(s.Stato, StatoLink::Inattivo);
     QVERIFY(!s.TavolaAttiva);
     QVERIFY(!computer(w));
-    QCOMPARE(c.app->winsock().State(0), Winsock::StatoInAscolto);
+    QCOMPARE(c.app->winsock().State(0), Winsock::Stato::InAscolto);
 
     // OK: the computer opens the first round, as a caller would, red in the upper panel.
     scegli(w, 3, true);
-    QCOMPARE(s.Stato, qint16(StatoGioco));
+    QCOMPARE(s.Stato, StatoLink::Gioco);
     QVERIFY(s.TavolaAttiva);
     QVERIFY(!s.Chiamante);
     QVERIFY(computer(w));
@@ -264,27 +264,27 @@ void TestComputer::chiamataRespinta()
     QVERIFY(porta != 0);
     QSignalSpy ascolto(&a.app->collegamento(), &Collegamento::ascoltoCambiato);
     scegli(w, 0, false);
-    QCOMPARE(a.app->winsock().State(0), Winsock::StatoChiuso);
+    QCOMPARE(a.app->winsock().State(0), Winsock::Stato::Chiuso);
 
     // A caller is turned away; the game goes on.
     QTcpSocket chiamante;
     chiamante.connectToHost(QStringLiteral("127.0.0.1"), porta);
     QVERIFY(!chiamante.waitForConnected(Attesa)
             || QTest::qWaitFor([&] { return chiamante.state() == QAbstractSocket::UnconnectedState; }, Attesa));
-    QCOMPARE(a.app->stato().Stato, qint16(StatoGioco));
+    QCOMPARE(a.app->stato().Stato, StatoLink::Gioco);
     QVERIFY(computer(w));
     QVERIFY(a.app->stato().TavolaAttiva);
 
     // After the game this copy waits for calls again, and a call is answered.
     chiudiGioco(w);
-    QCOMPARE(a.app->winsock().State(0), Winsock::StatoInAscolto);
+    QCOMPARE(a.app->winsock().State(0), Winsock::Stato::InAscolto);
     QCOMPARE(ascolto.size(), 2);
     QCOMPARE(ascolto.last().at(0).toBool(), true);
     Copia b(QStringLiteral("Bea"), {{QStringLiteral("Ascolta"), QStringLiteral("0")}}, a.app->winsock().LocalPort(0));
     b.app->Main();
     b.app->collegamento().chiama(QStringLiteral("127.0.0.1"));
-    QTRY_COMPARE_WITH_TIMEOUT(a.app->stato().Stato, qint16(StatoGioco), Attesa);
-    QTRY_COMPARE_WITH_TIMEOUT(b.app->stato().Stato, qint16(StatoGioco), Attesa);
+    QTRY_COMPARE_WITH_TIMEOUT(a.app->stato().Stato, StatoLink::Gioco, Attesa);
+    QTRY_COMPARE_WITH_TIMEOUT(b.app->stato().Stato, StatoLink::Gioco, Attesa);
     QCOMPARE(a.app->stato().NomeAvv, QStringLiteral("Bea"));
     // The link is the opponent again: a move reaches the peer.
     QTRY_VERIFY_WITH_TIMEOUT(primaOfferta(b.app->finestra()) >= 0, Attesa);
@@ -306,18 +306,18 @@ void TestComputer::durantePartitaInRete()
     QVERIFY(conferma);
     QVERIFY(!w->aperta<frmComputer>());
     conferma->findChild<QPushButton *>(QStringLiteral("Command2"))->click();
-    QCOMPARE(coppia.b->app->stato().Stato, qint16(StatoGioco));
+    QCOMPARE(coppia.b->app->stato().Stato, StatoLink::Gioco);
     QVERIFY(!w->aperta<frmComputer>());
 
     // "Sì" ends it, the peer is told the link closed, and the dialog opens.
     azione(w, "mnuFileComputer")->trigger();
     conferma = w->aperta<frmNuova>();
     conferma->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
-    QCOMPARE(coppia.b->app->stato().Stato, qint16(StatoInattivo));
+    QCOMPARE(coppia.b->app->stato().Stato, StatoLink::Inattivo);
     QVERIFY(w->aperta<frmComputer>());
     QTRY_VERIFY_WITH_TIMEOUT(coppia.a->app->finestra()->findChild<QWidget *>(QStringLiteral("frmLink")), Attesa);
     w->aperta<frmComputer>()->findChild<QPushButton *>(QStringLiteral("cmdOk"))->click();
-    QCOMPARE(coppia.b->app->stato().Stato, qint16(StatoGioco));
+    QCOMPARE(coppia.b->app->stato().Stato, StatoLink::Gioco);
     QVERIFY(computer(w));
     QCOMPARE(coppia.b->app->stato().NomeAvv, QStringLiteral("Computer"));
 }
@@ -367,7 +367,7 @@ void TestComputer::fermaIlMotore()
     // Gone at once, its thread waited for: nothing of it runs or answers any more.
     QCOMPARE(finito.size(), 1);
     QVERIFY(!motore);
-    QCOMPARE(c.app->stato().Stato, qint16(StatoInattivo));
+    QCOMPARE(c.app->stato().Stato, StatoLink::Inattivo);
     QVERIFY(!c.app->stato().Chiamante);
     const qint16 mosse = c.app->stato().Mosse;
     QCoreApplication::processEvents();

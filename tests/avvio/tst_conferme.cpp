@@ -34,7 +34,7 @@ void TestConferme::invioDiceNo()
     Copia c;
     c.app->Main();
     StatoCondiviso &s = c.app->stato();
-    s.Stato = StatoGioco;
+    s.Stato = StatoLink::Gioco;
     s.Chiamante = true;
     StartWin *w = c.app->finestra();
     w->MostraTavola(true);
@@ -53,7 +53,7 @@ void TestConferme::invioDiceNo()
     // Enter goes where a user's key goes: to the button with the focus.
     QTest::keyClick(domanda->focusWidget(), Qt::Key_Return);
     QVERIFY(!domanda || !domanda->isVisible());
-    QCOMPARE(s.Stato, qint16(StatoGioco));
+    QCOMPARE(s.Stato, StatoLink::Gioco);
     QVERIFY(s.TavolaAttiva);
     QVERIFY(!w->aperta<frmIP>());
 }

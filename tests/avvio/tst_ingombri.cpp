@@ -232,7 +232,7 @@ void TestIngombri::testiEntrano()
     };
 
     if (finestra == QLatin1String("StartWin")) {
-        s.Stato = StatoGioco;
+        s.Stato = StatoLink::Gioco;
         s.Chiamante = true;
         w->MostraTavola(true);
         etichetta(w, "lblPari")->show();

@@ -60,7 +60,7 @@ int scatta(const QString &cartella)
     bool ok = salva("titolo.png");
 
     StatoCondiviso &s = c.app->stato();
-    s.Stato = StatoGioco;
+    s.Stato = StatoLink::Gioco;
     s.Chiamante = true;
     s.NomeAvv = QStringLiteral("Bea");
     w->MostraTavola(true);

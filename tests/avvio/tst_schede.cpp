@@ -49,7 +49,7 @@ void TestSchede::schedaAvversario()
     QCOMPARE(testo("txtEmail"), QStringLiteral("bea@example.org"));
     QCOMPARE(testo("txtDescrizione"), QStringLiteral("Gioco\nla sera <b>"));
     // The game goes on meanwhile.
-    QCOMPARE(p.a->app->stato().Stato, qint16(StatoGioco));
+    QCOMPARE(p.a->app->stato().Stato, StatoLink::Gioco);
 }
 
 void TestSchede::richiestaSenzaGiocoNonParte()

@@ -31,7 +31,7 @@ int pulsantiVisibili(StartWin *w)
 
 void iniziaGioco(Copia &c, bool chiamante)
 {
-    c.app->stato().Stato = StatoGioco;
+    c.app->stato().Stato = StatoLink::Gioco;
     c.app->stato().Chiamante = chiamante;
     c.app->finestra()->MostraTavola(true);
 }
@@ -68,7 +68,7 @@ void TestStartWin::avvioConNomignolo()
     StartWin *w = c.app->finestra();
     QVERIFY(w->isVisible());
     QCOMPARE(w->windowTitle(), QStringLiteral("Zelto 4"));
-    QCOMPARE(c.app->stato().Stato, qint16(StatoInattivo));
+    QCOMPARE(c.app->stato().Stato, StatoLink::Inattivo);
     QVERIFY(etichetta(w, "zelto")->isVisible());
     QVERIFY(!etichetta(w, "zelto")->pixmap().isNull());
     QVERIFY(!etichetta(w, "tabellone")->isVisible());
@@ -343,7 +343,7 @@ void TestStartWin::tavolaSpentaAMetaRound()
     c.app->partita().UltimaMossa();
     QVERIFY(lampeggio(c.app->partita()).attivo());
 
-    c.app->stato().Stato = StatoInattivo;
+    c.app->stato().Stato = StatoLink::Inattivo;
     w->MostraTavola(false);
     QVERIFY(!cronometro(c.app->partita()).attivo());
     QVERIFY(!lampeggio(c.app->partita()).attivo());

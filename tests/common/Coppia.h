@@ -30,7 +30,8 @@ struct Coppia {
     bool inGioco()
     {
         return QTest::qWaitFor(
-            [this] { return a->app->stato().Stato == StatoGioco && b->app->stato().Stato == StatoGioco; }, Attesa);
+            [this] { return a->app->stato().Stato == StatoLink::Gioco && b->app->stato().Stato == StatoLink::Gioco; },
+            Attesa);
     }
 
     std::unique_ptr<Copia> a;

@@ -161,7 +161,7 @@ inline QString istantanea(Copia &c)
         .arg(s.Vincenti[2])
         .arg(s.Vincenti[3])
         .arg(s.Storico, s.TestoChat)
-        .arg(s.Stato);
+        .arg(static_cast<int>(s.Stato));
 }
 
 // Writes each piece in a write of its own, or, for a nostra() or Continua, waits until the copy

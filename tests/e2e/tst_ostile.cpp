@@ -123,7 +123,7 @@ void TestOstile::tavolaDopoIlFlusso()
     QCOMPARE(partita.punti1(), finito ? 1 : 0);
     QCOMPARE(partita.punti2(), 0);
     QCOMPARE(a->app->stato().TestoChat, chat);
-    QCOMPARE(a->app->stato().Stato, qint16(StatoGioco));
+    QCOMPARE(a->app->stato().Stato, StatoLink::Gioco);
     QCOMPARE(partita.contaContinua(), 0);
 }
 
@@ -172,7 +172,7 @@ void TestOstile::richiesteSenzaLeggere()
     const qsizetype risposta = Protocollo::ina(s.Nome, s.Eta, s.Email, s.Descrizione).size();
     const qint64 inUscita = a->app->winsock().InUscita(s.IndiceSock);
     QVERIFY2(inUscita <= Collegamento::LimiteRisposte + risposta, qPrintable(QString::number(inUscita)));
-    QCOMPARE(s.Stato, qint16(StatoGioco));
+    QCOMPARE(s.Stato, StatoLink::Gioco);
 }
 
 void TestOstile::chiusuraAMetaMessaggioPoiNuovaPartita()
@@ -193,8 +193,8 @@ void TestOstile::chiusuraAMetaMessaggioPoiNuovaPartita()
     // Half a message is no move, though whole it would have been one.
     QCOMPARE(occupate(a->app->partita()), Celle{45});
     a->app->finestra()->aperta<frmLink>()->Command1->click();
-    QCOMPARE(a->app->stato().Stato, qint16(StatoInattivo));
-    QCOMPARE(a->app->winsock().State(0), Winsock::StatoInAscolto);
+    QCOMPARE(a->app->stato().Stato, StatoLink::Inattivo);
+    QCOMPARE(a->app->winsock().State(0), Winsock::Stato::InAscolto);
 
     // The next caller finds a fresh board.
     Peer dopo(porta(*a));
@@ -212,10 +212,10 @@ void TestOstile::chiamanteSparitoNelSaluto()
         Peer p(porta(*a));
         QVERIFY(p.connesso());
         p.s.write(b("z4\x0b") + "Mez");
-        QTRY_COMPARE_WITH_TIMEOUT(a->app->stato().Stato, qint16(StatoHandshake), Attesa);
+        QTRY_COMPARE_WITH_TIMEOUT(a->app->stato().Stato, StatoLink::Handshake, Attesa);
         p.s.abort();
     }
-    QTRY_COMPARE_WITH_TIMEOUT(a->app->stato().Stato, qint16(StatoInattivo), Attesa);
+    QTRY_COMPARE_WITH_TIMEOUT(a->app->stato().Stato, StatoLink::Inattivo, Attesa);
     QVERIFY(!a->app->finestra()->aperta<frmLink>());
     Peer dopo(porta(*a));
     QCOMPARE(dopo.saluta("Cleo"), QStringLiteral("Anna"));
@@ -325,7 +325,7 @@ void TestOstile::formeOstili()
     p.s.write(bal(46));
     QVERIFY(p.barriera());
     QCOMPARE(tavola(*a), QStringLiteral("45a,46a,53m"));
-    QCOMPARE(a->app->stato().Stato, qint16(StatoGioco));
+    QCOMPARE(a->app->stato().Stato, StatoLink::Gioco);
     QVERIFY(a->app->stato().TestoChat.size() <= 10000);
     QVERIFY(a->app->finestra()->findChildren<frmInfoAvv *>().size() <= 1);
 }

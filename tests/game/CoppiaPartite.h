@@ -84,7 +84,7 @@ struct CoppiaPartite {
 private:
     static void prepara(StatoCondiviso &s, bool chiamante, const QString &io, const QString &avv)
     {
-        s.Stato = StatoGioco;
+        s.Stato = StatoLink::Gioco;
         s.Chiamante = chiamante;
         s.Nomignolo = io;
         s.NomeAvv = avv;

@@ -31,7 +31,7 @@ struct Lato {
 
     explicit Lato(bool chiamante = false)
     {
-        s.Stato = StatoGioco;
+        s.Stato = StatoLink::Gioco;
         s.Chiamante = chiamante;
         s.Suoni = QStringLiteral("1");
         p.azzeraPerTavola(true);
@@ -193,7 +193,7 @@ void TestPartita::azzeraPerTavola()
     QVERIFY(l.p.vista().pariVisibile);
     QVERIFY(!l.s.Storico.isEmpty());
 
-    l.s.Stato = qint16(stato);
+    l.s.Stato = static_cast<StatoLink>(stato);
     l.p.azzeraPerTavola(on);
     QCOMPARE(l.s.Mosse, qint16(0));
     QVERIFY(l.s.Storico.isEmpty());
@@ -220,11 +220,11 @@ void TestPartita::mossaPropriaIgnorata()
 {
     Lato l(true);
     QSignalSpy mosse(&l.p, &Partita::inviaMossa);
-    l.s.Stato = StatoHandshake;
+    l.s.Stato = StatoLink::Handshake;
     l.p.mossaPropria(0);
     QCOMPARE(l.s.Mosse, qint16(0));
 
-    l.s.Stato = StatoGioco;
+    l.s.Stato = StatoLink::Gioco;
     QVERIFY(l.impila({6}));
     const qint16 prima = l.s.Mosse;
     mosse.clear();
@@ -268,10 +268,10 @@ void TestPartita::orologioNuovaPartita()
     QVERIFY(annunciati.last() != QStringLiteral("00.00.00"));
     QCOMPARE(l.p.vista().testoTempo, annunciati.last());
     QVERIFY(cronometro(l.p).attivo());
-    l.s.Stato = StatoInattivo;
+    l.s.Stato = StatoLink::Inattivo;
     l.p.azzeraPerTavola(false);
     QVERIFY(!cronometro(l.p).attivo());
-    l.s.Stato = StatoGioco;
+    l.s.Stato = StatoLink::Gioco;
     l.p.azzeraPerTavola(true);
     QCOMPARE(l.p.vista().testoTempo, QStringLiteral("00.00.00"));
 }

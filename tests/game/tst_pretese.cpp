@@ -35,7 +35,7 @@ struct Lato {
 
     explicit Lato(bool chiamante)
     {
-        s.Stato = StatoGioco;
+        s.Stato = StatoLink::Gioco;
         s.Chiamante = chiamante;
         s.Nomignolo = chiamante ? QStringLiteral("Mario") : QStringLiteral("Luigi");
         s.NomeAvv = chiamante ? QStringLiteral("Luigi") : QStringLiteral("Mario");

@@ -20,7 +20,7 @@ constexpr int Attesa = 60000;
 
 void prepara(StatoCondiviso &s, bool chiamante)
 {
-    s.Stato = StatoGioco;
+    s.Stato = StatoLink::Gioco;
     s.Chiamante = chiamante;
     s.Nomignolo = QStringLiteral("Anna");
     s.NomeAvv = QStringLiteral("Computer");

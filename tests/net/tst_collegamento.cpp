@@ -27,7 +27,7 @@ struct Link {
 
     explicit Link(const QString &autRisp, quint16 portaRemota = 0)
     {
-        stato.Stato = StatoInattivo;
+        stato.Stato = StatoLink::Inattivo;
         stato.Nomignolo = QStringLiteral("Anna");
         stato.Ascolta = QStringLiteral("1");
         stato.AutRisp = autRisp;
@@ -106,7 +106,7 @@ void TestCollegamentoRete::salutiARaffica()
     QTest::qWait(50);
     QCOMPARE(squilli.count(), 1);
     QCOMPARE(l.stato.NomeAvv, QStringLiteral("N0"));
-    QCOMPARE(l.stato.Stato, qint16(StatoHandshake));
+    QCOMPARE(l.stato.Stato, StatoLink::Handshake);
 }
 
 void TestCollegamentoRete::ritiroSoloDopoIlSaluto()
@@ -124,7 +124,7 @@ void TestCollegamentoRete::ritiroSoloDopoIlSaluto()
     QCOMPARE(squilli.count(), 1);
     QCOMPARE(ritiri.count(), 2);
     QCOMPARE(l.stato.NomeAvv, QStringLiteral(" "));
-    QCOMPARE(l.stato.Stato, qint16(StatoHandshake));
+    QCOMPARE(l.stato.Stato, StatoLink::Handshake);
 }
 
 void TestCollegamentoRete::rifiutiARaffica()
@@ -144,7 +144,7 @@ void TestCollegamentoRete::rifiutiARaffica()
     QTRY_COMPARE_WITH_TIMEOUT(rifiuti.count(), 1, Attesa);
     QTest::qWait(50);
     QCOMPARE(rifiuti.count(), 1);
-    QCOMPARE(l.stato.Stato, qint16(StatoHandshake));
+    QCOMPARE(l.stato.Stato, StatoLink::Handshake);
 }
 
 void TestCollegamentoRete::numeriDegliElementiRiusati()
@@ -158,13 +158,13 @@ void TestCollegamentoRete::numeriDegliElementiRiusati()
         QVERIFY(c.connesso());
         c.s.write(Protocollo::saluto(QStringLiteral("Bea")));
         QCOMPARE(c.risposta(), QByteArray("Anna"));
-        QCOMPARE(l.stato.Stato, qint16(StatoGioco));
+        QCOMPARE(l.stato.Stato, StatoLink::Gioco);
         indici << l.stato.IndiceSock;
         QSignalSpy chiuso(l.collegamento.get(), &Collegamento::collegamentoChiuso);
         c.s.disconnectFromHost();
         QVERIFY(chiuso.wait(Attesa));
         l.collegamento->notiziaChiusa();
-        QCOMPARE(l.stato.Stato, qint16(StatoInattivo));
+        QCOMPARE(l.stato.Stato, StatoLink::Inattivo);
     }
     QCOMPARE(indici, (QList<qint16>{Collegamento::UltimoElemento, 1, 2}));
 }
@@ -191,13 +191,13 @@ void TestCollegamentoRete::chiamanteMutoNonTieneLaLinea()
     Link l(QStringLiteral("1"));
     Chiamante muto(l.porta());
     QVERIFY(muto.connesso());
-    QTRY_COMPARE_WITH_TIMEOUT(l.stato.Stato, qint16(StatoHandshake), Attesa);
+    QTRY_COMPARE_WITH_TIMEOUT(l.stato.Stato, StatoLink::Handshake, Attesa);
     Chiamante vero(l.porta());
     QVERIFY(vero.connesso());
     vero.s.write(Protocollo::saluto(QStringLiteral("Bea")));
     QCOMPARE(vero.risposta(), QByteArray("Anna"));
     QVERIFY(muto.chiuso());
-    QCOMPARE(l.stato.Stato, qint16(StatoGioco));
+    QCOMPARE(l.stato.Stato, StatoLink::Gioco);
     QCOMPARE(l.stato.NomeAvv, QStringLiteral("Bea"));
 }
 
@@ -232,12 +232,12 @@ void TestCollegamentoRete::assedi()
     }
     const int seduti = std::min({quanti, int(SalaAttesa::Posti), indirizzi * SalaAttesa::PostiPerIndirizzo});
     QTRY_COMPARE_WITH_TIMEOUT(l.winsock.elementi(), seduti, Attesa);
-    QCOMPARE(l.stato.Stato, qint16(StatoHandshake));
+    QCOMPARE(l.stato.Stato, StatoLink::Handshake);
     Chiamante vero(l.porta());
     QVERIFY(vero.connesso());
     vero.s.write(Protocollo::saluto(QStringLiteral("Bea")));
     QCOMPARE(vero.risposta(), QByteArray("Anna"));
-    QCOMPARE(l.stato.Stato, qint16(StatoGioco));
+    QCOMPARE(l.stato.Stato, StatoLink::Gioco);
     QCOMPARE(l.stato.NomeAvv, QStringLiteral("Bea"));
     for (auto &e : estranei)
         QVERIFY(e->chiuso());
@@ -262,7 +262,7 @@ void TestCollegamentoRete::ognunoColSuoTempo()
     QVERIFY(primo.chiuso());
     QVERIFY(secondo.aperto());
     QVERIFY(attesa->isActive()); // now for the second one
-    QCOMPARE(l.stato.Stato, qint16(StatoHandshake));
+    QCOMPARE(l.stato.Stato, StatoLink::Handshake);
     secondo.s.write(Protocollo::saluto(QStringLiteral("Bea")));
     QCOMPARE(secondo.risposta(), QByteArray("Anna"));
     QVERIFY(!attesa->isActive());
@@ -271,11 +271,11 @@ void TestCollegamentoRete::ognunoColSuoTempo()
     Link m(QStringLiteral("1"));
     Chiamante solo(m.porta(), 2);
     QVERIFY(solo.connesso());
-    QTRY_COMPARE_WITH_TIMEOUT(m.stato.Stato, qint16(StatoHandshake), Attesa);
+    QTRY_COMPARE_WITH_TIMEOUT(m.stato.Stato, StatoLink::Handshake, Attesa);
     m.collegamento->scadenzaSaluto();
     QVERIFY(solo.chiuso());
-    QCOMPARE(m.stato.Stato, qint16(StatoInattivo));
-    QCOMPARE(m.winsock.State(0), Winsock::StatoInAscolto);
+    QCOMPARE(m.stato.Stato, StatoLink::Inattivo);
+    QCOMPARE(m.winsock.State(0), Winsock::Stato::InAscolto);
 }
 
 void TestCollegamentoRete::chiAspettaDiPiuFaPosto()
@@ -324,8 +324,8 @@ void TestCollegamentoRete::squilloSenzaRisposta()
     QCOMPARE(ritiri.count(), 1);
     QVERIFY(c.chiuso());
     QVERIFY(c.buf.isEmpty());
-    QCOMPARE(l.stato.Stato, qint16(StatoInattivo));
-    QCOMPARE(l.winsock.State(0), Winsock::StatoInAscolto);
+    QCOMPARE(l.stato.Stato, StatoLink::Inattivo);
+    QCOMPARE(l.winsock.State(0), Winsock::Stato::InAscolto);
 
     Chiamante dopo(l.porta());
     QVERIFY(dopo.connesso());
@@ -335,7 +335,7 @@ void TestCollegamentoRete::squilloSenzaRisposta()
     QVERIFY(l.collegamento->accetta());
     QVERIFY(!limite->isActive());
     l.collegamento->scadenzaSquillo();
-    QCOMPARE(l.stato.Stato, qint16(StatoGioco));
+    QCOMPARE(l.stato.Stato, StatoLink::Gioco);
     QCOMPARE(dopo.risposta(), QByteArray("Anna"));
 }
 
@@ -348,12 +348,12 @@ void TestCollegamentoRete::ritiratoCheResta()
     c.s.write(Protocollo::saluto(QStringLiteral("Bea")));
     QTRY_COMPARE_WITH_TIMEOUT(l.stato.NomeAvv, QStringLiteral("Bea"), Attesa);
     l.collegamento->scadenzaSaluto(); // a caller that greeted is the user's to answer
-    QCOMPARE(l.stato.Stato, qint16(StatoHandshake));
+    QCOMPARE(l.stato.Stato, StatoLink::Handshake);
     c.s.write(Protocollo::ritiro());
     QTRY_COMPARE_WITH_TIMEOUT(l.stato.NomeAvv, QStringLiteral(" "), Attesa);
     l.collegamento->scadenzaSaluto();
     QVERIFY(c.chiuso());
-    QCOMPARE(l.stato.Stato, qint16(StatoInattivo));
+    QCOMPARE(l.stato.Stato, StatoLink::Inattivo);
 }
 
 QTEST_GUILESS_MAIN(TestCollegamentoRete)

@@ -43,7 +43,7 @@ QList<Messaggio> ricevi(Ricevitore &r, const QByteArray &dati, int stato)
 {
     r.accoda(dati);
     QList<Messaggio> lista;
-    while (auto m = r.prossimo(stato))
+    while (auto m = r.prossimo(static_cast<StatoLink>(stato)))
         lista.append(*m);
     return lista;
 }
@@ -57,7 +57,7 @@ QList<Messaggio> esegui(const QList<QByteArray> &pezzi, int statoIniziale = 1)
     QList<Messaggio> out;
     for (const QByteArray &p : pezzi) {
         r.accoda(p);
-        while (auto m = r.prossimo(stato)) {
+        while (auto m = r.prossimo(static_cast<StatoLink>(stato))) {
             out.append(*m);
             if (m->handshake)
                 stato = 2;
@@ -307,37 +307,37 @@ void TestRicevitore::pezziDiTxt()
 {
     Ricevitore r;
     r.accoda(b("\0txt\r\n<A> ci"));
-    auto m = r.prossimo(2);
+    auto m = r.prossimo(StatoLink::Gioco);
     QVERIFY(m);
     QCOMPARE(m->testa, QByteArray("txt"));
     QCOMPARE(m->payload, QByteArray("\r\n<A> ci"));
     QVERIFY(!m->continuazione);
     QVERIFY(r.txtAperto());
-    QVERIFY(!r.prossimo(2)); // delivered once
+    QVERIFY(!r.prossimo(StatoLink::Gioco)); // delivered once
     QCOMPARE(r.inAttesa(), 0);
 
     r.accoda("ao ");
-    m = r.prossimo(2);
+    m = r.prossimo(StatoLink::Gioco);
     QVERIFY(m);
     QCOMPARE(m->testa, QByteArray("txt"));
     QCOMPARE(m->payload, QByteArray("ao "));
     QVERIFY(m->continuazione);
-    QVERIFY(!r.prossimo(2));
+    QVERIFY(!r.prossimo(StatoLink::Gioco));
 
     // A continuation that ends at the next NUL, followed by a message.
     r.accoda(b("a tutti\0cnt\r\n"));
-    m = r.prossimo(2);
+    m = r.prossimo(StatoLink::Gioco);
     QVERIFY(m && m->continuazione);
     QCOMPARE(m->payload, QByteArray("a tutti"));
     QVERIFY(!r.txtAperto());
-    m = r.prossimo(2);
+    m = r.prossimo(StatoLink::Gioco);
     QVERIFY(m && !m->continuazione);
     QCOMPARE(m->testa, QByteArray("cnt"));
-    QVERIFY(!r.prossimo(2));
+    QVERIFY(!r.prossimo(StatoLink::Gioco));
 
     // Bytes without NUL after a "cnt" are garbage, not chat.
     r.accoda("rumore");
-    QVERIFY(!r.prossimo(2));
+    QVERIFY(!r.prossimo(StatoLink::Gioco));
     QCOMPARE(r.inAttesa(), 0);
 }
 
@@ -345,13 +345,13 @@ void TestRicevitore::testaTagliata()
 {
     Ricevitore r;
     r.accoda(b("\0"));
-    QVERIFY(!r.prossimo(2));
+    QVERIFY(!r.prossimo(StatoLink::Gioco));
     r.accoda("t");
-    QVERIFY(!r.prossimo(2));
+    QVERIFY(!r.prossimo(StatoLink::Gioco));
     r.accoda("x");
-    QVERIFY(!r.prossimo(2));
+    QVERIFY(!r.prossimo(StatoLink::Gioco));
     r.accoda("t\r\n<A> hi");
-    auto m = r.prossimo(2);
+    auto m = r.prossimo(StatoLink::Gioco);
     QVERIFY(m);
     QCOMPARE(m->testa, QByteArray("txt"));
     QVERIFY(!m->continuazione);
@@ -360,10 +360,10 @@ void TestRicevitore::testaTagliata()
     // "\0in" waits too; "\0b" is no prefix of txt/ina but has no end yet.
     Ricevitore s;
     s.accoda(b("\0in"));
-    QVERIFY(!s.prossimo(2));
+    QVERIFY(!s.prossimo(StatoLink::Gioco));
     QCOMPARE(s.inAttesa(), 3);
     s.accoda(b("a\x01\x01\x01\r\n"));
-    m = s.prossimo(2);
+    m = s.prossimo(StatoLink::Gioco);
     QVERIFY(m);
     QCOMPARE(m->testa, QByteArray("ina"));
     QCOMPARE(m->payload, QByteArray("\x01\x01\x01"));
@@ -373,13 +373,13 @@ void TestRicevitore::txtSenzaPayload()
 {
     Ricevitore r;
     r.accoda(b("\0txt"));
-    QVERIFY(!r.prossimo(2)); // nothing to show yet
+    QVERIFY(!r.prossimo(StatoLink::Gioco)); // nothing to show yet
     r.accoda(b("\0cnt\r\n"));
-    auto m = r.prossimo(2);
+    auto m = r.prossimo(StatoLink::Gioco);
     QVERIFY(m);
     QCOMPARE(m->testa, QByteArray("txt"));
     QCOMPARE(m->payload, QByteArray());
-    m = r.prossimo(2);
+    m = r.prossimo(StatoLink::Gioco);
     QVERIFY(m);
     QCOMPARE(m->testa, QByteArray("cnt"));
 }
@@ -390,7 +390,7 @@ void TestRicevitore::rumoreInGioco()
     QCOMPARE(l, (QList<Messaggio>{gioco("cnt", ""), gioco("bal", " 2")}));
     Ricevitore r;
     r.accoda("solo rumore\r\n");
-    QVERIFY(!r.prossimo(2));
+    QVERIFY(!r.prossimo(StatoLink::Gioco));
     QCOMPARE(r.inAttesa(), 0);
 }
 
@@ -402,7 +402,7 @@ void TestRicevitore::inaFinisceConCrLf()
                "M\x01"
                "riga 1\r\n"));
     // The arrived data ends in CR LF: the card ends there (the documented exception).
-    auto m = r.prossimo(2);
+    auto m = r.prossimo(StatoLink::Gioco);
     QVERIFY(m);
     QCOMPARE(m->payload,
              QByteArray("N\x01"
@@ -414,11 +414,11 @@ void TestRicevitore::inaFinisceConCrLf()
                "E\x01"
                "M\x01"
                "riga"));
-    QVERIFY(!r.prossimo(2));
+    QVERIFY(!r.prossimo(StatoLink::Gioco));
     r.accoda("\r");
-    QVERIFY(!r.prossimo(2));
+    QVERIFY(!r.prossimo(StatoLink::Gioco));
     r.accoda("\n");
-    m = r.prossimo(2);
+    m = r.prossimo(StatoLink::Gioco);
     QVERIFY(m);
     QCOMPARE(m->payload,
              QByteArray("N\x01"
@@ -432,19 +432,19 @@ void TestRicevitore::handshake()
     Ricevitore r;
     r.accoda("z4\x0B"
              "Bo");
-    QVERIFY(!r.prossimo(1));
+    QVERIFY(!r.prossimo(StatoLink::Handshake));
     r.accoda("b\r");
-    QVERIFY(!r.prossimo(1));
+    QVERIFY(!r.prossimo(StatoLink::Handshake));
     r.accoda("\nz4\x0B \r\n");
-    auto m = r.prossimo(1);
+    auto m = r.prossimo(StatoLink::Handshake);
     QVERIFY(m);
     QCOMPARE(*m,
              ::handshake("z4\x0B"
                          "Bob\r\n"));
-    m = r.prossimo(1);
+    m = r.prossimo(StatoLink::Handshake);
     QVERIFY(m);
     QCOMPARE(*m, ::handshake("z4\x0B \r\n"));
-    QVERIFY(!r.prossimo(1));
+    QVERIFY(!r.prossimo(StatoLink::Handshake));
     // Greeting with an empty name, refuse answer: whole texts with their CR LF.
     QCOMPARE(esegui({"z4\x0B\r\n"}), QList<Messaggio>{::handshake("z4\x0B\r\n")});
     QCOMPARE(esegui({" \r\n"}), QList<Messaggio>{::handshake(" \r\n")});
@@ -454,25 +454,25 @@ void TestRicevitore::handshakePoiGioco()
 {
     Ricevitore r;
     r.accoda(QByteArray("Lia\r\n") + Protocollo::txt("Lia", "ciao") + Protocollo::bal(4));
-    auto m = r.prossimo(1);
+    auto m = r.prossimo(StatoLink::Handshake);
     QVERIFY(m);
     QCOMPARE(*m, ::handshake("Lia\r\n"));
     // Still in the handshake: the in-game data waits, it is not read as a handshake text.
-    QVERIFY(!r.prossimo(1));
-    QVERIFY(!r.prossimo(1));
-    m = r.prossimo(2);
+    QVERIFY(!r.prossimo(StatoLink::Handshake));
+    QVERIFY(!r.prossimo(StatoLink::Handshake));
+    m = r.prossimo(StatoLink::Gioco);
     QVERIFY(m);
     QCOMPARE(*m, gioco("txt", "\r\n<Lia> ciao"));
-    m = r.prossimo(2);
+    m = r.prossimo(StatoLink::Gioco);
     QVERIFY(m);
     QCOMPARE(*m, gioco("bal", " 5"));
-    QVERIFY(!r.prossimo(2));
+    QVERIFY(!r.prossimo(StatoLink::Gioco));
 
     // A no-greeting makes the link idle: the rest is dropped.
     Ricevitore s;
     s.accoda("ciao\r\naltro\r\n");
-    QVERIFY(s.prossimo(1));
-    QVERIFY(!s.prossimo(3));
+    QVERIFY(s.prossimo(StatoLink::Handshake));
+    QVERIFY(!s.prossimo(StatoLink::Inattivo));
     QCOMPARE(s.inAttesa(), 0);
 }
 
@@ -480,28 +480,28 @@ void TestRicevitore::inattivoScarta()
 {
     Ricevitore r;
     r.accoda(Protocollo::bal(3));
-    QVERIFY(!r.prossimo(3));
+    QVERIFY(!r.prossimo(StatoLink::Inattivo));
     QCOMPARE(r.inAttesa(), 0);
     r.accoda(b("\0txt\r\n<A> x"));
-    QVERIFY(r.prossimo(2));
+    QVERIFY(r.prossimo(StatoLink::Gioco));
     QVERIFY(r.txtAperto());
-    QVERIFY(!r.prossimo(3));
+    QVERIFY(!r.prossimo(StatoLink::Inattivo));
     QVERIFY(!r.txtAperto());
     // After idle, a new game starts clean: no continuation of the old line.
     r.accoda("spazzatura");
-    QVERIFY(!r.prossimo(2));
+    QVERIFY(!r.prossimo(StatoLink::Gioco));
 }
 
 void TestRicevitore::limite()
 {
     Ricevitore r;
     r.accoda(b("\0bal"));
-    QVERIFY(!r.prossimo(2));
+    QVERIFY(!r.prossimo(StatoLink::Gioco));
     const QByteArray blocco(1000, 'x');
     bool scartato = false;
     for (int i = 0; i < 80; ++i) {
         r.accoda(blocco);
-        QVERIFY(!r.prossimo(2));
+        QVERIFY(!r.prossimo(StatoLink::Gioco));
         QVERIFY(r.inAttesa() <= Ricevitore::Limite + blocco.size());
         if (r.inAttesa() == 0)
             scartato = true;
@@ -509,7 +509,7 @@ void TestRicevitore::limite()
     QVERIFY(scartato);
     // The tail of the dropped message is garbage; the next message is read.
     r.accoda(QByteArray("xxx") + Protocollo::cnt());
-    auto m = r.prossimo(2);
+    auto m = r.prossimo(StatoLink::Gioco);
     QVERIFY(m);
     QCOMPARE(m->testa, QByteArray("cnt"));
 
@@ -518,7 +518,7 @@ void TestRicevitore::limite()
     s.accoda(b("\0ina"));
     for (int i = 0; i < 70; ++i) {
         s.accoda(QByteArray(999, 'd') + "\r");
-        QVERIFY(!s.prossimo(2));
+        QVERIFY(!s.prossimo(StatoLink::Gioco));
     }
     QVERIFY(s.inAttesa() < Ricevitore::Limite);
 
@@ -529,7 +529,7 @@ void TestRicevitore::limite()
     QList<Messaggio> avuti;
     for (char c : ina) {
         t.accoda(QByteArray(1, c));
-        while (auto x = t.prossimo(2))
+        while (auto x = t.prossimo(StatoLink::Gioco))
             avuti << *x;
     }
     QCOMPARE(avuti.size(), 1);
@@ -545,7 +545,7 @@ void TestRicevitore::txtLungoNonScartato()
     QByteArray ricevuto;
     for (qsizetype i = 0; i < dati.size(); i += 3000) {
         r.accoda(dati.mid(i, 3000));
-        while (auto m = r.prossimo(2)) {
+        while (auto m = r.prossimo(StatoLink::Gioco)) {
             QCOMPARE(m->testa, QByteArray("txt"));
             ricevuto += m->payload;
         }
@@ -558,13 +558,13 @@ void TestRicevitore::limiteInHandshake()
     Ricevitore r;
     for (int i = 0; i < 70; ++i) {
         r.accoda(QByteArray(1000, 'h'));
-        QVERIFY(!r.prossimo(1));
+        QVERIFY(!r.prossimo(StatoLink::Handshake));
     }
     QVERIFY(r.inAttesa() < Ricevitore::Limite);
     r.accoda("z4\x0B"
              "Bob\r\n");
     // The dropped text's tail and the greeting form one text; it is read as no greeting.
-    auto m = r.prossimo(1);
+    auto m = r.prossimo(StatoLink::Handshake);
     QVERIFY(m);
     QVERIFY(m->payload.endsWith("Bob\r\n"));
 }
@@ -628,7 +628,7 @@ void TestRicevitore::costoLineare()
     Ricevitore r;
     const auto leggi = [&](const QByteArray &pezzo) {
         r.accoda(pezzo);
-        while (r.prossimo(stato)) {}
+        while (r.prossimo(static_cast<StatoLink>(stato))) {}
     };
     if (taglio == 0) {
         leggi(dati);

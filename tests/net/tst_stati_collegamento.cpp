@@ -43,7 +43,7 @@ struct Banco {
     }
 
     bool attendi(const std::function<bool()> &condizione) { return QTest::qWaitFor(condizione, Attesa); }
-    bool inAscolto() const { return winsock.State(0) == Winsock::StatoInAscolto; }
+    bool inAscolto() const { return winsock.State(0) == Winsock::Stato::InAscolto; }
 
     void segui(QTcpSocket *s)
     {
@@ -58,19 +58,19 @@ struct Banco {
         auto *s = new QTcpSocket;
         segui(s);
         s->connectToHost(QStringLiteral("127.0.0.1"), winsock.LocalPort(0));
-        QVERIFY(attendi([this] { return stato.Stato == StatoHandshake; }));
+        QVERIFY(attendi([this] { return stato.Stato == StatoLink::Handshake; }));
     }
     void chiamatoSalutato()
     {
         chiamatoInHandshake();
         pari->write(Protocollo::saluto(QStringLiteral("Bea")));
-        QVERIFY(attendi([this] { return segnali["chiamataInArrivo"] == 1 || stato.Stato == StatoGioco; }));
+        QVERIFY(attendi([this] { return segnali["chiamataInArrivo"] == 1 || stato.Stato == StatoLink::Gioco; }));
     }
     void inChiamata() { QVERIFY(c->chiama(QStringLiteral("127.0.0.1"))); }
     void chiamanteInHandshake()
     {
         inChiamata();
-        QVERIFY(attendi([this] { return stato.Stato == StatoHandshake && altro.hasPendingConnections(); }));
+        QVERIFY(attendi([this] { return stato.Stato == StatoLink::Handshake && altro.hasPendingConnections(); }));
         segui(altro.nextPendingConnection());
         QVERIFY(attendi([this] { return ricevuti.endsWith("\r\n"); }));
         ricevuti.clear();
@@ -84,7 +84,7 @@ struct Banco {
             chiamatoSalutato();
             QVERIFY(attendi([this] { return ricevuti.endsWith("\r\n"); })); // the accept answer
         }
-        QVERIFY(attendi([this] { return stato.Stato == StatoGioco; }));
+        QVERIFY(attendi([this] { return stato.Stato == StatoLink::Gioco; }));
         ricevuti.clear();
         segnali.clear();
     }
@@ -97,7 +97,7 @@ struct Riga {
     QString autRisp;
     // After the event, once fatto holds.
     std::function<bool(Banco &)> fatto;
-    qint16 stato;
+    StatoLink stato;
     bool chiamante;
     bool ascolto;        // element 0 listens
     QByteArray ricevuto; // what the other copy got
@@ -112,14 +112,14 @@ const std::vector<Riga> &righe()
     // clang-format off
     static const std::vector<Riga> r{
         {"start-up: idle and listening", [](Banco &) {}, [](Banco &) {}, "1", [](Banco &) { return true; },
-         StatoInattivo, Falso, Vero, {}, {}},
+         StatoLink::Inattivo, Falso, Vero, {}, {}},
         {"idle, a request: callee handshake with the callee's pieces", [](Banco &) {},
-         [](Banco &b) { b.chiamatoInHandshake(); }, "1", [](Banco &) { return true; }, StatoHandshake, Falso, Vero, {},
+         [](Banco &b) { b.chiamatoInHandshake(); }, "1", [](Banco &) { return true; }, StatoLink::Handshake, Falso, Vero, {},
          {}},
         {"idle, a call: element 0 closed, calling", [](Banco &) {}, [](Banco &b) { b.inChiamata(); }, "1",
-         [](Banco &) { return true; }, StatoInattivo, Vero, Falso, {}, {}},
+         [](Banco &) { return true; }, StatoLink::Inattivo, Vero, Falso, {}, {}},
         {"calling, connected: the greeting, caller handshake", [](Banco &b) { b.inChiamata(); }, [](Banco &) {}, "1",
-         [](Banco &b) { return b.stato.Stato == StatoHandshake && b.altro.hasPendingConnections(); }, StatoHandshake,
+         [](Banco &b) { return b.stato.Stato == StatoLink::Handshake && b.altro.hasPendingConnections(); }, StatoLink::Handshake,
          Vero, Falso, {}, {}},
         {"calling, given up before connecting: idle, listening again",
          [](Banco &b) { b.inChiamata(); },
@@ -128,13 +128,13 @@ const std::vector<Riga> &righe()
              b.c->riarmaSeNonInAscolto();
              b.c->chiamataConclusa();
          },
-         "1", [](Banco &) { return true; }, StatoInattivo, Falso, Vero, {}, {}},
+         "1", [](Banco &) { return true; }, StatoLink::Inattivo, Falso, Vero, {}, {}},
         {"caller handshake, accepted: playing", [](Banco &b) { b.chiamanteInHandshake(); },
          [](Banco &b) { b.pari->write(Protocollo::accetta(QStringLiteral("Bea"))); }, "1",
-         [](Banco &b) { return b.stato.Stato == StatoGioco; }, StatoGioco, Vero, Falso, {}, {{"partitaIniziata", 1}}},
+         [](Banco &b) { return b.stato.Stato == StatoLink::Gioco; }, StatoLink::Gioco, Vero, Falso, {}, {{"partitaIniziata", 1}}},
         {"caller handshake, refused: still in the handshake", [](Banco &b) { b.chiamanteInHandshake(); },
          [](Banco &b) { b.pari->write(Protocollo::rifiuta()); }, "1",
-         [](Banco &b) { return b.segnali["rifiutato"] == 1; }, StatoHandshake, Vero, Falso, {}, {{"rifiutato", 1}}},
+         [](Banco &b) { return b.segnali["rifiutato"] == 1; }, StatoLink::Handshake, Vero, Falso, {}, {{"rifiutato", 1}}},
         {"caller handshake, given up: the withdrawal, idle, listening again",
          [](Banco &b) { b.chiamanteInHandshake(); },
          [](Banco &b) {
@@ -142,90 +142,90 @@ const std::vector<Riga> &righe()
              b.c->riarmaSeNonInAscolto();
              b.c->chiamataConclusa();
          },
-         "1", [](Banco &b) { return b.ricevuti == Protocollo::ritiro(); }, StatoInattivo, Falso, Vero,
+         "1", [](Banco &b) { return b.ricevuti == Protocollo::ritiro(); }, StatoLink::Inattivo, Falso, Vero,
          Protocollo::ritiro(), {}},
         {"caller handshake, the callee hangs up: idle", [](Banco &b) { b.chiamanteInHandshake(); },
          [](Banco &b) { b.pari->disconnectFromHost(); }, "1",
-         [](Banco &b) { return b.stato.Stato == StatoInattivo; }, StatoInattivo, Falso, Falso, {}, {}},
+         [](Banco &b) { return b.stato.Stato == StatoLink::Inattivo; }, StatoLink::Inattivo, Falso, Falso, {}, {}},
         {"callee handshake, no greeting: idle", [](Banco &b) { b.chiamatoInHandshake(); },
          [](Banco &b) { b.pari->write("GET / HTTP/1.0\r\n"); }, "1",
-         [](Banco &b) { return b.stato.Stato == StatoInattivo; }, StatoInattivo, Falso, Vero, {}, {}},
+         [](Banco &b) { return b.stato.Stato == StatoLink::Inattivo; }, StatoLink::Inattivo, Falso, Vero, {}, {}},
         {"callee handshake, a greeting with automatic answer: playing", [](Banco &b) { b.chiamatoInHandshake(); },
          [](Banco &b) { b.pari->write(Protocollo::saluto(QStringLiteral("Bea"))); }, "1",
-         [](Banco &b) { return b.stato.Stato == StatoGioco && b.ricevuti.endsWith("\r\n"); }, StatoGioco, Falso, Falso,
+         [](Banco &b) { return b.stato.Stato == StatoLink::Gioco && b.ricevuti.endsWith("\r\n"); }, StatoLink::Gioco, Falso, Falso,
          Protocollo::accetta(QStringLiteral("Anna")), {{"partitaIniziata", 1}, {"chiamataRitirata", 1}}},
         {"callee handshake, a greeting to ask about: the ring", [](Banco &b) { b.chiamatoInHandshake(); },
          [](Banco &b) { b.pari->write(Protocollo::saluto(QStringLiteral("Bea"))); }, "0",
-         [](Banco &b) { return b.segnali["chiamataInArrivo"] == 1; }, StatoHandshake, Falso, Vero, {},
+         [](Banco &b) { return b.segnali["chiamataInArrivo"] == 1; }, StatoLink::Handshake, Falso, Vero, {},
          {{"chiamataInArrivo", 1}, {"chiamataRitirata", 1}}},
         {"callee handshake, the withdrawal: the ring stops", [](Banco &b) { b.chiamatoSalutato(); },
          [](Banco &b) {
              b.segnali.clear();
              b.pari->write(Protocollo::ritiro());
          },
-         "0", [](Banco &b) { return b.segnali["chiamataRitirata"] == 1; }, StatoHandshake, Falso, Vero, {},
+         "0", [](Banco &b) { return b.segnali["chiamataRitirata"] == 1; }, StatoLink::Handshake, Falso, Vero, {},
          {{"chiamataRitirata", 1}}},
         {"callee handshake, the user accepts: playing", [](Banco &b) { b.chiamatoSalutato(); },
          [](Banco &b) { QVERIFY(b.c->accetta()); }, "0", [](Banco &b) { return b.ricevuti.endsWith("\r\n"); },
-         StatoGioco, Falso, Falso, Protocollo::accetta(QStringLiteral("Anna")),
+         StatoLink::Gioco, Falso, Falso, Protocollo::accetta(QStringLiteral("Anna")),
          {{"chiamataInArrivo", 1}, {"chiamataRitirata", 1}, {"partitaIniziata", 1}}},
         {"callee handshake, the user accepts a caller gone: idle",
          [](Banco &b) {
              b.chiamatoSalutato();
              b.pari->abort();
-             QVERIFY(b.attendi([&b] { return b.stato.Stato == StatoInattivo; }));
+             QVERIFY(b.attendi([&b] { return b.stato.Stato == StatoLink::Inattivo; }));
          },
-         [](Banco &b) { QVERIFY(!b.c->accetta()); }, "0", [](Banco &) { return true; }, StatoInattivo, Falso, Vero,
+         [](Banco &b) { QVERIFY(!b.c->accetta()); }, "0", [](Banco &) { return true; }, StatoLink::Inattivo, Falso, Vero,
          {}, {{"chiamataInArrivo", 1}, {"chiamataRitirata", 1}}},
         {"callee handshake, the user refuses: the refusal, idle", [](Banco &b) { b.chiamatoSalutato(); },
          [](Banco &b) { b.c->rifiuta(); }, "0", [](Banco &b) { return b.ricevuti == Protocollo::rifiuta(); },
-         StatoInattivo, Falso, Vero, Protocollo::rifiuta(), {{"chiamataInArrivo", 1}, {"chiamataRitirata", 1}}},
+         StatoLink::Inattivo, Falso, Vero, Protocollo::rifiuta(), {{"chiamataInArrivo", 1}, {"chiamataRitirata", 1}}},
         {"callee handshake, the caller hangs up: idle", [](Banco &b) { b.chiamatoInHandshake(); },
          [](Banco &b) { b.pari->disconnectFromHost(); }, "1",
-         [](Banco &b) { return b.stato.Stato == StatoInattivo; }, StatoInattivo, Falso, Vero, {}, {}},
+         [](Banco &b) { return b.stato.Stato == StatoLink::Inattivo; }, StatoLink::Inattivo, Falso, Vero, {}, {}},
         {"playing (callee), a new game: idle, listening again", [](Banco &b) { b.inGioco(false); },
          [](Banco &b) {
              b.c->termina();
              b.c->riarmaSeNonInAscolto();
          },
-         "1", [](Banco &) { return true; }, StatoInattivo, Falso, Vero, {}, {}},
+         "1", [](Banco &) { return true; }, StatoLink::Inattivo, Falso, Vero, {}, {}},
         {"handshake (caller), a new game: idle, listening again", [](Banco &b) { b.chiamanteInHandshake(); },
          [](Banco &b) {
              b.c->termina();
              b.c->riarmaSeNonInAscolto();
          },
-         "1", [](Banco &) { return true; }, StatoInattivo, Vero, Vero, {}, {}},
+         "1", [](Banco &) { return true; }, StatoLink::Inattivo, Vero, Vero, {}, {}},
         {"playing (caller), the peer hangs up: the notice, then idle and listening",
          [](Banco &b) { b.inGioco(true); },
          [](Banco &b) {
              b.pari->disconnectFromHost();
              QVERIFY(b.attendi([&b] { return b.segnali["collegamentoChiuso"] == 1; }));
              // The state stays "playing" while the notice is open.
-             QCOMPARE(b.stato.Stato, qint16(StatoGioco));
+             QCOMPARE(b.stato.Stato, StatoLink::Gioco);
              QVERIFY(!b.inAscolto());
              b.c->notiziaChiusa();
          },
-         "0", [](Banco &) { return true; }, StatoInattivo, Falso, Vero, {}, {{"collegamentoChiuso", 1}}},
+         "0", [](Banco &) { return true; }, StatoLink::Inattivo, Falso, Vero, {}, {{"collegamentoChiuso", 1}}},
         {"playing (caller) answering by itself, the peer hangs up: idle and listening at once, under the notice",
          [](Banco &b) { b.inGioco(true); },
          [](Banco &b) {
              b.pari->disconnectFromHost();
              QVERIFY(b.attendi([&b] { return b.segnali["collegamentoChiuso"] == 1; }));
-             QCOMPARE(b.stato.Stato, qint16(StatoInattivo));
+             QCOMPARE(b.stato.Stato, StatoLink::Inattivo);
              QVERIFY(b.inAscolto());
              b.c->notiziaChiusa(); // dismissed later: nothing more happens
          },
-         "1", [](Banco &) { return true; }, StatoInattivo, Falso, Vero, {}, {{"collegamentoChiuso", 1}}},
+         "1", [](Banco &) { return true; }, StatoLink::Inattivo, Falso, Vero, {}, {{"collegamentoChiuso", 1}}},
         {"playing (callee), the user ends the game: idle, listening again", [](Banco &b) { b.inGioco(false); },
          [](Banco &b) {
              b.c->termina();
              b.c->riarmaSeNonInAscolto();
          },
-         "1", [](Banco &b) { return b.pari->state() == QAbstractSocket::UnconnectedState; }, StatoInattivo, Falso, Vero,
+         "1", [](Banco &b) { return b.pari->state() == QAbstractSocket::UnconnectedState; }, StatoLink::Inattivo, Falso, Vero,
          {}, {}},
         {"idle, a close: only the caller flag clears", [](Banco &b) { b.inChiamata(); },
          [](Banco &b) { emit b.winsock.CloseEvent(b.stato.IndiceSock); }, "1", [](Banco &) { return true; },
-         StatoInattivo, Falso, Falso, {}, {}},
+         StatoLink::Inattivo, Falso, Falso, {}, {}},
     };
     // clang-format on
     return r;

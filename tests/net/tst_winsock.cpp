@@ -61,7 +61,7 @@ struct Coppia {
         chiamato->Accept(1, id);
         if (connessi.isEmpty() && !connessi.wait(Attesa))
             return false;
-        return chiamato->State(1) == Winsock::StatoConnesso && chiamante->State(1) == Winsock::StatoConnesso;
+        return chiamato->State(1) == Winsock::Stato::Connesso && chiamante->State(1) == Winsock::Stato::Connesso;
     }
 };
 
@@ -92,11 +92,11 @@ private slots:
 void TestWinsock::ascolto()
 {
     Winsock w(0);
-    QCOMPARE(w.State(0), Winsock::StatoChiuso);
+    QCOMPARE(w.State(0), Winsock::Stato::Chiuso);
     QVERIFY(w.esiste(0));
     QCOMPARE(w.LocalPort(0), quint16(0));
     QVERIFY(w.Listen(0));
-    QCOMPARE(w.State(0), Winsock::StatoInAscolto);
+    QCOMPARE(w.State(0), Winsock::Stato::InAscolto);
     const quint16 porta = w.LocalPort(0);
     QVERIFY(porta != 0);
     // Listening again changes nothing.
@@ -104,13 +104,13 @@ void TestWinsock::ascolto()
     QCOMPARE(w.LocalPort(0), porta);
     QVERIFY(!w.Listen(1)); // only element 0 listens
     w.Close(0);
-    QCOMPARE(w.State(0), Winsock::StatoChiuso);
+    QCOMPARE(w.State(0), Winsock::Stato::Chiuso);
     QCOMPARE(w.LocalPort(0), quint16(0)); // back to the port set
     // Set to the port just used, it listens there again.
     w.setLocalPort(0, porta);
     QVERIFY(w.Listen(0));
     QCOMPARE(w.LocalPort(0), porta);
-    QCOMPARE(w.State(0), Winsock::StatoInAscolto);
+    QCOMPARE(w.State(0), Winsock::Stato::InAscolto);
 }
 
 void TestWinsock::ascoltoPortaOccupata()
@@ -119,20 +119,20 @@ void TestWinsock::ascoltoPortaOccupata()
     QVERIFY(occupante.listen(QHostAddress::AnyIPv4, 0));
     Winsock w(occupante.serverPort());
     QVERIFY(!w.Listen(0)); // silent failure
-    QCOMPARE(w.State(0), Winsock::StatoChiuso);
+    QCOMPARE(w.State(0), Winsock::Stato::Chiuso);
     QCOMPARE(w.LocalPort(0), occupante.serverPort());
 }
 
 void TestWinsock::chiamataEDati()
 {
     Coppia c;
-    QCOMPARE(c.chiamante->State(1), Winsock::StatoChiuso); // before anything
+    QCOMPARE(c.chiamante->State(1), Winsock::Stato::Chiuso); // before anything
     QVERIFY(c.collega());
     QCOMPARE(c.chiamato->RemoteHost(1), QStringLiteral("127.0.0.1"));
     QCOMPARE(c.chiamante->RemotePort(1), c.chiamato->LocalPort(0));
     QVERIFY(c.chiamante->LocalPort(1) != 0);
     QCOMPARE(c.chiamato->RemotePort(1), c.chiamante->LocalPort(1));
-    QCOMPARE(c.chiamato->State(0), Winsock::StatoInAscolto); // goes on listening
+    QCOMPARE(c.chiamato->State(0), Winsock::Stato::InAscolto); // goes on listening
 
     // Every byte passes unchanged, the control characters included.
     QByteArray tutti;
@@ -164,7 +164,7 @@ void TestWinsock::inviaPoiChiudi()
     c.chiamato->SendData(1, dati);
     c.chiamato->Close(1);
     // Released at once on this side.
-    QCOMPARE(c.chiamato->State(1), Winsock::StatoChiuso);
+    QCOMPARE(c.chiamato->State(1), Winsock::Stato::Chiuso);
     QVERIFY(!c.chiamato->esiste(1));
     c.chiamato->SendData(1, "ignored");
     QCOMPARE(c.chiamato->GetData(1), QByteArray());
@@ -184,7 +184,7 @@ void TestWinsock::inviaPoiChiudi()
     QCOMPARE(ricevuti.size(), dati.size());
     QCOMPARE(ricevuti, dati);
     QCOMPARE(chiusi.at(0).at(0).toInt(), 1);
-    QCOMPARE(c.chiamante->State(1), Winsock::StatoChiuso);
+    QCOMPARE(c.chiamante->State(1), Winsock::Stato::Chiuso);
     QVERIFY(!c.chiamante->esiste(1));
     QVERIFY(chiusiQui.isEmpty()); // our own Close raises nothing here
 }
@@ -200,10 +200,10 @@ void TestWinsock::chiusuraDelPeer()
     QCOMPARE(chiusi.size(), 1);
     QCOMPARE(chiusi.at(0).at(0).toInt(), 1);
     QVERIFY(arrivi.isEmpty());
-    QCOMPARE(c.chiamato->State(1), Winsock::StatoChiuso);
+    QCOMPARE(c.chiamato->State(1), Winsock::Stato::Chiuso);
     // The handler's Close on a released element is a no-op.
     c.chiamato->Close(1);
-    QCOMPARE(c.chiamato->State(0), Winsock::StatoInAscolto);
+    QCOMPARE(c.chiamato->State(0), Winsock::Stato::InAscolto);
     QVERIFY(!chiusi.wait(200));
 }
 
@@ -251,7 +251,7 @@ void TestWinsock::datiPrimaDiAccept()
     QTest::qWait(50); // let the greeting reach the pending connection
     chiamato.Load(1);
     chiamato.Accept(1, richieste.at(0).at(1).value<quint64>());
-    QCOMPARE(chiamato.State(1), Winsock::StatoConnesso);
+    QCOMPARE(chiamato.State(1), Winsock::Stato::Connesso);
     QCOMPARE(leggi(chiamato, 1, 10), Protocollo::saluto(QStringLiteral("Presto")));
 }
 
@@ -267,10 +267,11 @@ void TestWinsock::abortConnessionePendente()
     w.setRemoteHost(1, QStringLiteral("127.0.0.1"));
     w.setRemotePort(1, porta);
     w.Connect(1);
-    const int stato = w.State(1);
-    QVERIFY2(stato == Winsock::StatoInConnessione || stato == Winsock::StatoChiuso, qPrintable(QString::number(stato)));
+    const Winsock::Stato stato = w.State(1);
+    QVERIFY2(stato == Winsock::Stato::InConnessione || stato == Winsock::Stato::Chiuso,
+             qPrintable(QString::number(static_cast<int>(stato))));
     w.Abort(1);
-    QCOMPARE(w.State(1), Winsock::StatoChiuso);
+    QCOMPARE(w.State(1), Winsock::Stato::Chiuso);
     QVERIFY(!w.esiste(1));
     // Nothing comes later.
     QVERIFY(!connessi.wait(300));
@@ -291,7 +292,7 @@ void TestWinsock::connessioneRifiutataSilenziosa()
     w.Connect(1);
     // Refused: the element is released, no event is raised.
     QTRY_VERIFY_WITH_TIMEOUT(!w.esiste(1), Attesa);
-    QCOMPARE(w.State(1), Winsock::StatoChiuso);
+    QCOMPARE(w.State(1), Winsock::Stato::Chiuso);
     QVERIFY(connessi.isEmpty());
     QVERIFY(chiusi.isEmpty());
     // The caller's later Close or Abort is a no-op.
@@ -328,7 +329,7 @@ void TestWinsock::richiestePendentiLimitate()
     const auto ultimo = richieste.last().at(1).value<quint64>();
     chiamato.Load(2);
     chiamato.Accept(2, ultimo);
-    QCOMPARE(chiamato.State(2), Winsock::StatoConnesso);
+    QCOMPARE(chiamato.State(2), Winsock::Stato::Connesso);
 }
 
 void TestWinsock::rifiutaRichiesta()
@@ -342,7 +343,7 @@ void TestWinsock::rifiutaRichiesta()
     QVERIFY(richieste.wait(Attesa));
     chiamato.RifiutaRichiesta(richieste.at(0).at(1).value<quint64>());
     QVERIFY(staccato.wait(Attesa));
-    QCOMPARE(chiamato.State(0), Winsock::StatoInAscolto);
+    QCOMPARE(chiamato.State(0), Winsock::Stato::InAscolto);
 }
 
 void TestWinsock::chiusuraAscoltoScartaRichieste()
@@ -355,7 +356,7 @@ void TestWinsock::chiusuraAscoltoScartaRichieste()
     peer.connectToHost(QHostAddress::LocalHost, chiamato.LocalPort(0));
     QVERIFY(richieste.wait(Attesa));
     chiamato.Close(0);
-    QCOMPARE(chiamato.State(0), Winsock::StatoChiuso);
+    QCOMPARE(chiamato.State(0), Winsock::Stato::Chiuso);
     QVERIFY(staccato.wait(Attesa));
 }
 
@@ -393,7 +394,7 @@ void TestWinsock::elementoMancante()
 {
     Winsock w(0);
     QVERIFY(!w.esiste(7));
-    QCOMPARE(w.State(7), Winsock::StatoChiuso);
+    QCOMPARE(w.State(7), Winsock::Stato::Chiuso);
     QCOMPARE(w.GetData(7), QByteArray());
     QCOMPARE(w.RemoteHost(7), QString());
     QCOMPARE(w.RemotePort(7), quint16(0));
@@ -410,7 +411,7 @@ void TestWinsock::elementoMancante()
     // A loaded element before use: closed, properties as set.
     w.Load(3);
     QVERIFY(w.esiste(3));
-    QCOMPARE(w.State(3), Winsock::StatoChiuso);
+    QCOMPARE(w.State(3), Winsock::Stato::Chiuso);
     w.setRemoteHost(3, QStringLiteral("example.invalid"));
     w.setRemotePort(3, 911);
     QCOMPARE(w.RemoteHost(3), QStringLiteral("example.invalid"));

@@ -43,7 +43,7 @@ quint16 portaDi(const Copia &c) { return c.app->winsock().LocalPort(0); }
 bool annunciata(const Copia &c, const QString &nome, Voce *voce = nullptr)
 {
     Voce v;
-    if (!visto(nome, &v) || c.app->winsock().State(0) != Winsock::StatoInAscolto || v.porta != portaDi(c))
+    if (!visto(nome, &v) || c.app->winsock().State(0) != Winsock::Stato::InAscolto || v.porta != portaDi(c))
         return false;
     if (voce)
         *voce = v;
@@ -58,8 +58,9 @@ std::unique_ptr<Copia> chiamaEGioca(Copia &a)
         portaDi(a));
     b->app->Main();
     b->app->collegamento().chiama(QStringLiteral("127.0.0.1"));
-    if (!QTest::qWaitFor([&] { return a.app->stato().Stato == StatoGioco && b->app->stato().Stato == StatoGioco; },
-                         Attesa))
+    if (!QTest::qWaitFor(
+            [&] { return a.app->stato().Stato == StatoLink::Gioco && b->app->stato().Stato == StatoLink::Gioco; },
+            Attesa))
         return nullptr;
     return b;
 }
@@ -71,7 +72,7 @@ bool finisci(Copia &a, std::unique_ptr<Copia> b)
     if (!QTest::qWaitFor([&] { return a.app->finestra()->aperta<frmLink>() != nullptr; }, Attesa))
         return false;
     a.app->finestra()->aperta<frmLink>()->Command1->click();
-    return a.app->winsock().State(0) == Winsock::StatoInAscolto;
+    return a.app->winsock().State(0) == Winsock::Stato::InAscolto;
 }
 
 frmIP *apriChiamata(Copia &c)
@@ -150,7 +151,7 @@ void ProvaCopie::annuncioSegueLAscolto()
     QAction *attendi = azione(a->app->finestra(), "mnuFileAttendiChiamate");
     QVERIFY(attendi->isChecked());
     attendi->trigger();
-    QCOMPARE(a->app->winsock().State(0), Winsock::StatoChiuso);
+    QCOMPARE(a->app->winsock().State(0), Winsock::Stato::Chiuso);
     QTRY_VERIFY_WITH_TIMEOUT(!nomi().contains(QStringLiteral("Anna")), Attesa);
     attendi->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(annunciata(*a, QStringLiteral("Anna")), Attesa);
@@ -185,7 +186,7 @@ void ProvaCopie::annunciaDalFile()
     // Connected while it waits for calls: had it asked for the name, the daemon would hold it by
     // now, even while still probing, and refuse it to anyone else here.
     QTRY_VERIFY_WITH_TIMEOUT(a->app->scoperta()->collegata(), Attesa);
-    QCOMPARE(a->app->winsock().State(0), Winsock::StatoInAscolto);
+    QCOMPARE(a->app->winsock().State(0), Winsock::Stato::InAscolto);
     {
         auto prova = pubblica({"-s", "Zitto", "_zelto4._tcp", "4700"});
         const char *esito = acceso ? "Local name collision" : "Established under name 'Zitto'";
@@ -198,7 +199,7 @@ void ProvaCopie::annunciaDalFile()
     annunciataSe(*a, !acceso);
     cambiaAnnuncia(*a, !acceso, acceso);
     annunciataSe(*a, acceso);
-    QCOMPARE(a->app->winsock().State(0), Winsock::StatoInAscolto);
+    QCOMPARE(a->app->winsock().State(0), Winsock::Stato::InAscolto);
 }
 
 void ProvaCopie::giocatoreSceltoDalDialogo()
@@ -237,7 +238,7 @@ void ProvaCopie::giocatoreSceltoDalDialogo()
     QTest::keyClick(lista, Qt::Key_Return);
     QVERIFY(!lista->isVisible());
     QCOMPARE(f->txtIP->text(), QStringLiteral("127.0.0.2"));
-    QCOMPARE(a->app->stato().Stato, qint16(StatoInattivo)); // chosen, not called yet
+    QCOMPARE(a->app->stato().Stato, StatoLink::Inattivo); // chosen, not called yet
 
     f->cmdOk->click();
     const QByteArray saluto = QByteArray("z4\x0B") + "Anna\r\n";

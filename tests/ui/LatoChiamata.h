@@ -76,7 +76,7 @@ struct Lato {
         stato.AutRisp = QStringLiteral("0");
         stato.Suoni = stato.Suoneria = QStringLiteral("1");
         stato.Linguaggio = qint16(lingua);
-        stato.Stato = StatoInattivo;
+        stato.Stato = StatoLink::Inattivo;
         if (stato.ascolta())
             collegamento.armaAllAvvio();
         QObject::connect(&collegamento, &Collegamento::chiamataInArrivo, &principale, [this] {

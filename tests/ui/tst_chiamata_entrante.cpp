@@ -145,8 +145,8 @@ void TestChiamataEntrante::accettaConnesso()
     QSignalSpy inizio(&c.lato.collegamento, &Collegamento::partitaIniziata);
     c.lato.richiesta->cmdAccetto->click();
     QCOMPARE(inizio.size(), 1);
-    QCOMPARE(c.lato.stato.Stato, qint16(StatoGioco));
-    QCOMPARE(c.lato.winsock.State(0), Winsock::StatoChiuso);
+    QCOMPARE(c.lato.stato.Stato, StatoLink::Gioco);
+    QCOMPARE(c.lato.winsock.State(0), Winsock::Stato::Chiuso);
     QCOMPARE(c.lato.suoni.fermate, 1);
     QTRY_VERIFY(c.lato.richiesta.isNull());
     QTRY_COMPARE(c.ricevuto(), QByteArray("Bruno\r\n"));
@@ -158,7 +158,7 @@ void TestChiamataEntrante::accettaInRitardo()
     QTRY_VERIFY(c.lato.richiesta);
     QPointer<frmRequest> r = c.lato.richiesta;
     c.chiamante.disconnectFromHost();
-    QTRY_COMPARE(c.lato.stato.Stato, qint16(StatoInattivo));
+    QTRY_COMPARE(c.lato.stato.Stato, StatoLink::Inattivo);
     QVERIFY(r->isVisible()); // a close without withdrawal leaves it ringing
     r->cmdAccetto->click();
     auto *tardi = c.lato.principale.findChild<frmTardi *>();
@@ -170,8 +170,8 @@ void TestChiamataEntrante::accettaInRitardo()
     QVERIFY(tardi->cmdOk->isDefault());
     QVERIFY(!r->isVisible());
     QCOMPARE(c.lato.suoni.fermate, 1);
-    QCOMPARE(c.lato.stato.Stato, qint16(StatoInattivo));
-    QCOMPARE(c.lato.winsock.State(0), Winsock::StatoInAscolto);
+    QCOMPARE(c.lato.stato.Stato, StatoLink::Inattivo);
+    QCOMPARE(c.lato.winsock.State(0), Winsock::Stato::InAscolto);
     QTRY_VERIFY(r.isNull());
     QPointer<frmTardi> t = tardi;
     tardi->cmdOk->click();
@@ -184,9 +184,9 @@ void TestChiamataEntrante::rifiutaConnesso()
     Chiamato c;
     QTRY_VERIFY(c.lato.richiesta);
     c.lato.richiesta->cmdRifiuto->click();
-    QCOMPARE(c.lato.stato.Stato, qint16(StatoInattivo));
+    QCOMPARE(c.lato.stato.Stato, StatoLink::Inattivo);
     QCOMPARE(c.lato.suoni.fermate, 1);
-    QCOMPARE(c.lato.winsock.State(0), Winsock::StatoInAscolto);
+    QCOMPARE(c.lato.winsock.State(0), Winsock::Stato::InAscolto);
     QTRY_VERIFY(c.lato.richiesta.isNull());
     QTRY_COMPARE(c.chiamante.state(), QAbstractSocket::UnconnectedState);
     QCOMPARE(c.ricevuto(), QByteArray(" \r\n"));
@@ -199,7 +199,7 @@ void TestChiamataEntrante::ritiroChiudeRichiesta()
     c.chiamante.write(Ritiro);
     QTRY_VERIFY(c.lato.richiesta.isNull());
     QCOMPARE(c.lato.suoni.fermate, 1);
-    QCOMPARE(c.lato.stato.Stato, qint16(StatoHandshake)); // until the caller closes
+    QCOMPARE(c.lato.stato.Stato, StatoLink::Handshake); // until the caller closes
 }
 
 // ---- Two copies -------------------------------------------------------------------------------
@@ -223,21 +223,21 @@ void TestChiamataEntrante::dueCopie()
     if (esito == "accetta") {
         chiamato.richiesta->cmdAccetto->click();
         QTRY_VERIFY(f.isNull());
-        QCOMPARE(chiamante.stato.Stato, qint16(StatoGioco));
+        QCOMPARE(chiamante.stato.Stato, StatoLink::Gioco);
         QCOMPARE(chiamante.stato.NomeAvv, QStringLiteral("Bruno"));
-        QCOMPARE(chiamato.stato.Stato, qint16(StatoGioco));
+        QCOMPARE(chiamato.stato.Stato, StatoLink::Gioco);
         QCOMPARE(chiamato.stato.NomeAvv, QStringLiteral("Anna"));
     } else if (esito == "rifiuta") {
         chiamato.richiesta->cmdRifiuto->click();
         QTRY_COMPARE(stato(f), QStringLiteral("CONNECTION REFUSED"));
-        QTRY_COMPARE(chiamante.stato.Stato, qint16(StatoInattivo)); // the callee's close
+        QTRY_COMPARE(chiamante.stato.Stato, StatoLink::Inattivo); // the callee's close
         QVERIFY(f);
         QCOMPARE(stato(f), QStringLiteral("CONNECTION REFUSED"));
     } else {
         chiamante.tick(18);
         QTRY_VERIFY(chiamato.richiesta.isNull());
         QCOMPARE(chiamato.suoni.fermate, 1);
-        QTRY_COMPARE(chiamato.stato.Stato, qint16(StatoInattivo));
+        QTRY_COMPARE(chiamato.stato.Stato, StatoLink::Inattivo);
         QCOMPARE(stato(f), QStringLiteral("NO ANSWER"));
     }
 }

@@ -94,7 +94,7 @@ void TestChiamataUscente::regolaIndirizzo()
     QCOMPARE(lato.stato.IndiceSock, qint16(parte ? 1 : 0));
     QCOMPARE(lato.stato.Chiamante, parte);
     // No calls are taken while calling.
-    QCOMPARE(lato.winsock.State(0), parte ? Winsock::StatoChiuso : Winsock::StatoInAscolto);
+    QCOMPARE(lato.winsock.State(0), parte ? Winsock::Stato::Chiuso : Winsock::Stato::InAscolto);
     if (!parte) {
         QVERIFY(inAttesa(f));
         QCOMPARE(stato(f), QStringLiteral("ATTESA INDIRIZZO"));
@@ -138,7 +138,7 @@ void TestChiamataUscente::rifiuto()
     QTRY_COMPARE(stato(f), rifiutata);
     QVERIFY(inAttesa(f));
     // The refusal leaves the handshake open until the callee closes.
-    QCOMPARE(lato.stato.Stato, qint16(StatoHandshake));
+    QCOMPARE(lato.stato.Stato, StatoLink::Handshake);
     QTest::keyClick(f->txtIP, Qt::Key_Backspace);
     QCOMPARE(stato(f), attesa);
     QVERIFY(inAttesa(f));
@@ -173,13 +173,13 @@ void TestChiamataUscente::scadenzaSenzaConnessione()
     lato.tick(1);
     QCOMPARE(stato(f), nessunaRisposta);
     QVERIFY(inAttesa(f));
-    QCOMPARE(lato.stato.Stato, qint16(StatoInattivo));
+    QCOMPARE(lato.stato.Stato, StatoLink::Inattivo);
     QVERIFY(lato.stato.Chiamante); // the dialog is still open
-    QCOMPARE(lato.winsock.State(0), ascolta == "1" ? Winsock::StatoInAscolto : Winsock::StatoChiuso);
+    QCOMPARE(lato.winsock.State(0), ascolta == "1" ? Winsock::Stato::InAscolto : Winsock::Stato::Chiuso);
     // The given-up attempt never greets, even though the peer had taken the connection.
     QTRY_VERIFY(!pari.connessioni.empty() && pari.ultima().chiusa);
     QCOMPARE(pari.ultima().dati, QByteArray());
-    QCOMPARE(lato.stato.Stato, qint16(StatoInattivo));
+    QCOMPARE(lato.stato.Stato, StatoLink::Inattivo);
 
     QTest::keyClicks(f->txtIP, QStringLiteral("3"));
     QCOMPARE(stato(f), lingua == 0 ? QStringLiteral("ATTESA INDIRIZZO") : QStringLiteral("WAITING ADDRESS"));
@@ -192,14 +192,14 @@ void TestChiamataUscente::scadenzaConnesso()
     Lato lato(pari.server.serverPort());
     frmIP *f = lato.chiama();
     QTRY_VERIFY(pari.haRicevuto(SalutoAnna));
-    QCOMPARE(lato.stato.Stato, qint16(StatoHandshake));
+    QCOMPARE(lato.stato.Stato, StatoLink::Handshake);
     lato.tick(17);
     QCOMPARE(pari.ultima().dati, SalutoAnna);
     lato.tick(1);
     QCOMPARE(stato(f), QStringLiteral("NESSUNA RISPOSTA"));
-    QCOMPARE(lato.stato.Stato, qint16(StatoInattivo));
-    QCOMPARE(lato.winsock.State(lato.stato.IndiceSock), Winsock::StatoChiuso);
-    QCOMPARE(lato.winsock.State(0), Winsock::StatoInAscolto);
+    QCOMPARE(lato.stato.Stato, StatoLink::Inattivo);
+    QCOMPARE(lato.winsock.State(lato.stato.IndiceSock), Winsock::Stato::Chiuso);
+    QCOMPARE(lato.winsock.State(0), Winsock::Stato::InAscolto);
     QTRY_VERIFY(pari.ultima().chiusa);
     QCOMPARE(pari.ultima().dati, SalutoAnna + Ritiro);
 }
@@ -209,12 +209,12 @@ void TestChiamataUscente::annulla_data()
     QTest::addColumn<QString>("ascolta");
     QTest::addColumn<bool>("elemento0Aperto"); // element 0 listens when the dialog opens
     QTest::addColumn<bool>("connesso");        // cancel while the call is connected
-    QTest::addColumn<int>("elemento0Dopo");
-    QTest::newRow("prima, gia in ascolto") << "1" << true << false << Winsock::StatoInAscolto;
-    QTest::newRow("prima, riarma") << "1" << false << false << Winsock::StatoInAscolto;
-    QTest::newRow("prima, non ascolta") << "0" << false << false << Winsock::StatoChiuso;
-    QTest::newRow("durante, riarma") << "1" << true << true << Winsock::StatoInAscolto;
-    QTest::newRow("durante, non ascolta") << "0" << false << true << Winsock::StatoChiuso;
+    QTest::addColumn<Winsock::Stato>("elemento0Dopo");
+    QTest::newRow("prima, gia in ascolto") << "1" << true << false << Winsock::Stato::InAscolto;
+    QTest::newRow("prima, riarma") << "1" << false << false << Winsock::Stato::InAscolto;
+    QTest::newRow("prima, non ascolta") << "0" << false << false << Winsock::Stato::Chiuso;
+    QTest::newRow("durante, riarma") << "1" << true << true << Winsock::Stato::InAscolto;
+    QTest::newRow("durante, non ascolta") << "0" << false << true << Winsock::Stato::Chiuso;
 }
 
 void TestChiamataUscente::annulla()
@@ -222,7 +222,7 @@ void TestChiamataUscente::annulla()
     QFETCH(QString, ascolta);
     QFETCH(bool, elemento0Aperto);
     QFETCH(bool, connesso);
-    QFETCH(int, elemento0Dopo);
+    QFETCH(Winsock::Stato, elemento0Dopo);
     Pari pari;
     Lato lato(pari.server.serverPort(), QStringLiteral("Anna"), ascolta);
     if (!elemento0Aperto)
@@ -237,7 +237,7 @@ void TestChiamataUscente::annulla()
     f->cmdAnnulla->click();
     QCOMPARE(chiuso.size(), 1);
     QTRY_VERIFY(f.isNull());
-    QCOMPARE(lato.stato.Stato, qint16(StatoInattivo));
+    QCOMPARE(lato.stato.Stato, StatoLink::Inattivo);
     QVERIFY(!lato.stato.Chiamante);
     QCOMPARE(lato.winsock.State(0), elemento0Dopo);
     if (!connesso && elemento0Aperto) // left alone, not re-opened on another port
@@ -275,7 +275,7 @@ void TestChiamataUscente::secondoTentativo()
     QCOMPARE(lato.stato.IndiceSock, qint16(2));
     QTRY_COMPARE(pari.connessioni.size(), size_t(2));
     QTRY_VERIFY(pari.haRicevuto(SalutoAnna));
-    QCOMPARE(lato.stato.Stato, qint16(StatoHandshake));
+    QCOMPARE(lato.stato.Stato, StatoLink::Handshake);
 }
 
 void TestChiamataUscente::chiusuraDopoRisposta()
@@ -286,7 +286,7 @@ void TestChiamataUscente::chiusuraDopoRisposta()
     QTRY_VERIFY(pari.haRicevuto(SalutoAnna));
     pari.ultima().sock->write("Mario\r\n");
     QTRY_VERIFY(f.isNull());
-    QCOMPARE(lato.stato.Stato, qint16(StatoGioco));
+    QCOMPARE(lato.stato.Stato, StatoLink::Gioco);
     QCOMPARE(lato.stato.NomeAvv, QStringLiteral("Mario"));
     QVERIFY(lato.stato.Chiamante); // this side placed the call being played
 }
