@@ -39,6 +39,7 @@ void preparaStato(StatoCondiviso &s, bool chiamante)
 Lato::Lato(bool chiamante)
 {
     preparaStato(stato, chiamante);
+    sessione.iniziaConPeer(chiamante, stato.NomeAvv);
     QObject::connect(&partita, &Partita::inviaMossa, [this](int c) { invia(Protocollo::bal(c)); });
     QObject::connect(&partita, &Partita::inviaVittoria,
                      [this](int c, std::array<qint16, 4> l, int s) { invia(Protocollo::win(c, l, s)); });

@@ -4,6 +4,7 @@
 
 #include "core/StatoCondiviso.h"
 #include "game/Partita.h"
+#include "game/Sessione.h"
 #include "net/Ricevitore.h"
 
 #include <QByteArray>
@@ -41,7 +42,8 @@ inline constexpr int RestoChat = 9900;
 // as the link's), the game, the chat transcript; what it sends goes to invia.
 struct Lato {
     StatoCondiviso stato;
-    Partita partita{stato};
+    Sessione sessione;
+    Partita partita{stato, sessione};
     Ricevitore ricevitore;
     std::function<void(const QByteArray &)> invia = [](const QByteArray &) {};
     std::function<int()> scegli;

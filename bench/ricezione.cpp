@@ -13,6 +13,7 @@
 
 #include "core/StatoCondiviso.h"
 #include "game/Partita.h"
+#include "game/Sessione.h"
 #include "game/Tavola.h"
 #include "net/Collegamento.h"
 #include "net/Protocollo.h"
@@ -55,7 +56,8 @@ struct Collegato {
     StatoCondiviso stato;
     Winsock winsock{0};
     Collegamento collegamento{stato, winsock, 0, 0};
-    Partita partita{stato};
+    Sessione sessione{&collegamento};
+    Partita partita{stato, sessione};
     bool finito = false; // the stream's closing card has been dealt with
     std::function<int()> scegli;
 
@@ -68,7 +70,10 @@ struct Collegato {
         partita.setAvversario(&collegamento);
         Partita *p = &partita;
         Collegamento *c = &collegamento;
-        QObject::connect(c, &Collegamento::partitaIniziata, p, [p] { p->azzeraPerTavola(true); });
+        QObject::connect(c, &Collegamento::partitaIniziata, p, [this, p] {
+            sessione.iniziaConPeer(stato.Chiamante, stato.NomeAvv);
+            p->azzeraPerTavola(true);
+        });
         QObject::connect(c, &Collegamento::chat, p, [this](const QString &riga) {
             stato.TestoChat += riga;
             if (stato.TestoChat.size() > TettoChat)
@@ -91,6 +96,7 @@ struct Collegato {
     {
         stato.Stato = StatoLink::Gioco;
         stato.IndiceSock = 1;
+        sessione.iniziaConPeer(stato.Chiamante, stato.NomeAvv);
         partita.azzeraPerTavola(true);
     }
 

@@ -13,6 +13,7 @@
 
 #include "core/StatoCondiviso.h"
 #include "game/Partita.h"
+#include "game/Sessione.h"
 #include "net/Collegamento.h"
 #include "net/Protocollo.h"
 #include "net/SalaAttesa.h"
@@ -46,7 +47,8 @@ struct Copia {
     StatoCondiviso stato;
     Winsock winsock{0};
     Collegamento collegamento{stato, winsock, 0, 0};
-    Partita partita{stato};
+    Sessione sessione{&collegamento};
+    Partita partita{stato, sessione};
 
     // What reached the user, in order, for comparing two runs. Chat pieces are joined, the
     // card is left out (a card cut just after a CR LF of its text ends there).
@@ -75,6 +77,7 @@ struct Copia {
             stato.Chiamante = modo == Modo::GiocoChiamante;
             stato.Stato = StatoLink::Gioco;
             stato.NomeAvv = QStringLiteral("Bea");
+            sessione.iniziaConPeer(stato.Chiamante, stato.NomeAvv);
             partita.azzeraPerTavola(true);
             break;
         default: stato.Stato = StatoLink::Inattivo;
@@ -99,9 +102,11 @@ struct Copia {
         Collegamento *c = &collegamento;
         // The board view goes on as the game starts.
         QObject::connect(c, &Collegamento::partitaIniziata, p, [this] {
+            sessione.iniziaConPeer(stato.Chiamante, stato.NomeAvv);
             partita.azzeraPerTavola(true);
             nota(QStringLiteral("iniziata:") + stato.NomeAvv);
         });
+        QObject::connect(c, &Collegamento::collegamentoChiuso, &sessione, &Sessione::collegamentoFinito);
 
         QObject::connect(c, &Collegamento::mossaRicevuta, p,
                          [this](int cella) { nota(QStringLiteral("bal:%1").arg(cella)); });

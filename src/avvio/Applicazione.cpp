@@ -4,8 +4,10 @@
 
 #include "core/Testi.h"
 #include "game/Partita.h"
+#include "game/Sessione.h"
 #include "media/Pezzi.h"
 #include "media/Suoni.h"
+#include "motore/AvversarioComputer.h"
 #include "net/Collegamento.h"
 #include "net/Winsock.h"
 #include "scoperta/Scoperta.h"
@@ -32,10 +34,21 @@ Applicazione::Applicazione(Opzioni opzioni, QObject *parent)
     });
     m_suoni = m_opzioni.suoni ? m_opzioni.suoni : std::make_shared<SuoniQt>(m_opzioni.moduloSuoni);
     m_pezzi = std::make_unique<Pezzi>(m_opzioni.cartella, m_opzioni.cartellaRiserva);
-    m_partita = std::make_unique<Partita>(m_stato);
     m_winsock = std::make_unique<Winsock>(m_opzioni.portaAscolto);
     m_collegamento = std::make_unique<Collegamento>(m_stato, *m_winsock, m_opzioni.portaAscolto, m_opzioni.portaRemota);
+    m_sessione = std::make_unique<Sessione>(
+        m_collegamento.get(), [](int livello, bool iniziaComputer, const QString &nome, const QString &nomignolo) {
+            auto computer = std::make_unique<AvversarioComputer>(livello, iniziaComputer, nome, nomignolo);
+            computer->inizia();
+            return std::unique_ptr<Avversario>(std::move(computer));
+        });
+    m_partita = std::make_unique<Partita>(m_stato, *m_sessione);
     m_partita->setAvversario(m_collegamento.get());
+    connect(m_sessione.get(), &Sessione::avversarioCambiato, m_partita.get(), &Partita::setAvversario);
+    // A game over the link begins with the greeting and ends with the link.
+    connect(m_collegamento.get(), &Collegamento::partitaIniziata, m_sessione.get(),
+            [this] { m_sessione->iniziaConPeer(m_stato.Chiamante, m_stato.NomeAvv); });
+    connect(m_collegamento.get(), &Collegamento::collegamentoChiuso, m_sessione.get(), &Sessione::collegamentoFinito);
     if (m_opzioni.scoperta) {
         m_scoperta = std::make_unique<Scoperta>(m_opzioni.moduloScoperta);
         m_annuncio = std::make_unique<Annuncio>(m_stato, *m_collegamento, *m_scoperta);
@@ -103,8 +116,8 @@ void Applicazione::primaEsecuzione()
 
 void Applicazione::creaFinestra()
 {
-    m_finestra = std::make_unique<StartWin>(m_stato, *m_impostazioni, *m_partita, *m_collegamento, *m_pezzi, *m_suoni,
-                                            m_scoperta.get());
+    m_finestra = std::make_unique<StartWin>(m_stato, *m_impostazioni, *m_partita, *m_sessione, *m_collegamento,
+                                            *m_pezzi, *m_suoni, m_scoperta.get());
     connect(m_finestra.get(), &StartWin::esci, this, &Applicazione::esci);
     connect(m_finestra.get(), &StartWin::chiusa, this, &Applicazione::finito);
     if (m_annuncio) {

@@ -15,6 +15,7 @@ class Partita;
 class Annuncio;
 class Pezzi;
 class Scoperta;
+class Sessione;
 class StartWin;
 class Suoni;
 class Winsock;
@@ -53,6 +54,7 @@ public:
     StatoCondiviso &stato() { return m_stato; }
     Impostazioni &impostazioni() { return *m_impostazioni; }
     Partita &partita() { return *m_partita; }
+    Sessione &sessione() { return *m_sessione; }
     Pezzi &pezzi() { return *m_pezzi; }
     Winsock &winsock() { return *m_winsock; }
     Collegamento &collegamento() { return *m_collegamento; }
@@ -86,6 +88,8 @@ private:
     std::unique_ptr<Partita> m_partita;
     std::unique_ptr<Winsock> m_winsock;
     std::unique_ptr<Collegamento> m_collegamento;
+    // After the game and the link it joins: it goes first, and its computer with it.
+    std::unique_ptr<Sessione> m_sessione;
     std::unique_ptr<Scoperta> m_scoperta;
     std::unique_ptr<Annuncio> m_annuncio;
     std::unique_ptr<StartWin> m_finestra;

@@ -3,6 +3,7 @@
 #include "core/Risorse.h"
 #include "core/StatoCondiviso.h"
 #include "game/Avversario.h"
+#include "game/Sessione.h"
 #include "game/Storico.h"
 
 #include <QLoggingCategory>
@@ -12,9 +13,10 @@ namespace {
 Q_LOGGING_CATEGORY(lcCollegamento, "zelto4.collegamento")
 } // namespace
 
-Partita::Partita(StatoCondiviso &stato, QObject *parent)
+Partita::Partita(StatoCondiviso &stato, const Sessione &sessione, QObject *parent)
     : QObject(parent)
     , m_stato(stato)
+    , m_sessione(sessione)
     , m_cronometro(stato, this)
     , m_lampeggio(stato, m_tavola, this)
 {
@@ -65,8 +67,7 @@ void Partita::azzeraPerTavola(bool on)
     m_finito = false;
     m_continuaAvv = false;
     m_stato.Storico.clear();
-    // The caller opens a game.
-    m_turno = on ? (m_stato.Chiamante ? Turno::Nostro : Turno::Avversario) : Turno::Nessuno;
+    m_turno = on ? (m_sessione.apre() ? Turno::Nostro : Turno::Avversario) : Turno::Nessuno;
     if (on) {
         m_pretesaRegistrata = false;
         m_punti1 = 0;
@@ -81,7 +82,7 @@ void Partita::azzeraPerTavola(bool on)
     }
     svuotaTavola();
     m_ultimaAbilitata = false;
-    AbilitaColonne(m_stato.Chiamante && m_stato.Stato != StatoLink::Inattivo);
+    AbilitaColonne(on && m_sessione.inCorso() && m_sessione.apre());
     annunciaVista();
 }
 
@@ -113,7 +114,7 @@ void Partita::AbilitaColonne(bool on)
 
 void Partita::mossaPropria(int colonna)
 {
-    if (m_stato.Stato != StatoLink::Gioco)
+    if (!m_sessione.inCorso())
         return;
     const qint16 cella = m_tavola.CellaLibera(colonna);
     if (cella == Tavola::NessunaCella)
@@ -130,7 +131,7 @@ void Partita::mossaPropria(int colonna)
         m_turno = Turno::Nessuno;
         m_ultimaAbilitata = false;
         emit inviaVittoria(cella, m_stato.Vincenti, m_stato.Secondi);
-        if (m_stato.Chiamante)
+        if (m_sessione.apre())
             ++m_punti1;
         else
             ++m_punti2;
@@ -213,11 +214,11 @@ void Partita::riceviVittoria(int cella, const std::array<int, 4> &linea, const Q
     posaPezzo(cella, false);
     if (m_stato.suoniAttivi())
         emit suona(Risorse::SuonoVittoria);
-    if (m_stato.Chiamante)
+    if (m_sessione.apre())
         ++m_punti2;
     else
         ++m_punti1;
-    scriviStorico(m_stato.NomeAvv, secondiTesto);
+    scriviStorico(m_sessione.nomeAvversario(), secondiTesto);
     fineRound();
     annunciaVista();
 }
@@ -288,7 +289,7 @@ void Partita::NuovoRound()
     m_cronometro.azzeraTesto();
     svuotaTavola();
     // The callee opens the odd rounds from the second on, the caller the even ones.
-    const bool tocca = (m_stato.NumRound % 2 != 0) ? !m_stato.Chiamante : m_stato.Chiamante;
+    const bool tocca = (m_stato.NumRound % 2 != 0) ? !m_sessione.apre() : m_sessione.apre();
     m_turno = tocca ? Turno::Nostro : Turno::Avversario;
     AbilitaColonne(tocca);
     annunciaVista();
@@ -310,7 +311,7 @@ void Partita::posaPezzo(int cella, bool propria)
     const auto i = static_cast<size_t>(cella);
     m_tavola.posa(cella, propria);
     // The caller plays red.
-    m_rossa[i] = propria == m_stato.Chiamante;
+    m_rossa[i] = propria == m_sessione.apre();
     annunciaCella(cella);
 }
 

@@ -11,6 +11,7 @@
 #include <bitset>
 
 class Avversario;
+class Sessione;
 struct StatoCondiviso;
 
 // What the window shows of the game, handed over with every change.
@@ -37,7 +38,8 @@ struct VistaCella {
 
 // One side's game: the board marks, the moves of both players, the rounds with their
 // continue handshake, the turn and the scores. Its parts keep the round clock (Cronometro) and
-// the blink (Lampeggio); the score table's lines come from Storico. Works on the shared state's
+// the blink (Lampeggio); the score table's lines come from Storico. Whom it plays and which side
+// opens come from the session; "the caller" below is the side that opens. Works on the shared state's
 // game fields (Mosse, Vincenti, Secondi, NumRound, Lampeggia, Storico); the window mirrors what
 // it announces. Knows nothing of sockets or widgets: what must reach the peer leaves through the
 // invia* signals.
@@ -47,7 +49,8 @@ public:
     // Who may move: the peer's moves and wins count only on its turn; a round over is nobody's.
     enum class Turno { Nessuno, Nostro, Avversario };
 
-    explicit Partita(StatoCondiviso &stato, QObject *parent = nullptr);
+    // sessione: who plays the other side, who opens, whether a game is on.
+    Partita(StatoCondiviso &stato, const Sessione &sessione, QObject *parent = nullptr);
 
     const Tavola &tavola() const { return m_tavola; }
 
@@ -114,6 +117,7 @@ private:
     void scriviStorico(const QString &vincitore, const QString &secondiTesto); // the ended round's line
 
     StatoCondiviso &m_stato;
+    const Sessione &m_sessione;
     Tavola m_tavola;
     // Parts, children of the game (found there by the tests).
     Cronometro m_cronometro;

@@ -7,10 +7,8 @@ AvversarioComputer::AvversarioComputer(int livello, bool chiamante, const QStrin
     : Avversario(parent)
     , m_livello(livello)
 {
-    m_stato.Stato = StatoLink::Gioco;
-    m_stato.Chiamante = chiamante;
+    m_sessione.iniziaConPeer(chiamante, avversario);
     m_stato.Nomignolo = nomignolo;
-    m_stato.NomeAvv = avversario;
     m_stato.Suoni = QStringLiteral("0");
 
     connect(&m_partita, &Partita::colonneCambiate, this, &AvversarioComputer::colonne);

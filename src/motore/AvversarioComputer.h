@@ -3,6 +3,7 @@
 #include "core/StatoCondiviso.h"
 #include "game/Avversario.h"
 #include "game/Partita.h"
+#include "game/Sessione.h"
 #include "motore/GiocatoreComputer.h"
 
 #include <functional>
@@ -44,7 +45,8 @@ private:
 
     int m_livello;
     StatoCondiviso m_stato;
-    Partita m_partita{m_stato};
+    Sessione m_sessione; // its other side is our game, heard as a peer's
+    Partita m_partita{m_stato, m_sessione};
     std::vector<int> m_mosse; // the columns of this round, in order
     bool m_pensando = false;
     GiocatoreComputer m_giocatore; // last: it goes first, with its thread

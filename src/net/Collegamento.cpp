@@ -137,7 +137,7 @@ void Collegamento::chiuso(int indice)
         return;
     }
     // An old link that is no longer current ends quietly; the current game is not touched.
-    if (indice != m_stato.IndiceSock || m_locale) {
+    if (indice != m_stato.IndiceSock) {
         m_winsock.Close(indice);
         return;
     }
@@ -175,27 +175,14 @@ void Collegamento::termina()
     m_notiziaInAttesa = false;
     svuotaSala();
     inattivo();
-    if (m_locale) {
-        // No element is this game's; element 0 may be the listening one.
-        m_locale = false;
-        m_stato.Chiamante = false;
-        return;
-    }
     chiudiCorrente();
 }
 
-void Collegamento::partitaLocale(bool chiamante, const QString &nomeAvversario)
+void Collegamento::occupa()
 {
-    // Whatever link was current has ended; nothing of it may reach this game.
-    if (m_stato.IndiceSock > 0)
-        chiudiCorrente();
-    svuotaSala();
+    // Whatever link was current has ended; nothing of it may reach the game on this machine.
+    termina();
     chiudiAscolto();
-    m_locale = true;
-    m_stato.Stato = StatoLink::Gioco;
-    m_stato.Chiamante = chiamante;
-    m_stato.NomeAvv = nomeAvversario;
-    emit partitaIniziata();
 }
 
 // ---- What goes to the peer ---------------------------------------------------------------------

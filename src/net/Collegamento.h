@@ -62,11 +62,11 @@ public:
     void notiziaChiusa();
     bool correnteConnesso() const;
 
-    // ---- A game with no link ----
-    // The opponent plays on this machine (the computer): the link counts as playing, so no call
-    // is taken and waiting for calls stops until termina(). chiamante: this side opens the
-    // first round, as a caller does.
-    void partitaLocale(bool chiamante, const QString &nomeAvversario);
+    // ---- A game on this machine ----
+    // The player starts a game against the computer: the current link ends and waiting for calls
+    // stops, so no call takes the player away; the windows re-arm it when that game ends, as
+    // after any game.
+    void occupa();
 
     // ---- Besides the game ----
     // A chat line typed here, sent with the own nickname.
@@ -164,5 +164,4 @@ private:
     bool m_vuoleAscolto = false; // element 0 should listen (armed and not closed since)
     bool m_inAscolto = false;
     bool m_notiziaInAttesa = false; // the link-closed notice holds the link until dismissed
-    bool m_locale = false;          // a game with no link is on
 };

@@ -3,7 +3,8 @@
 #include "core/StatoCondiviso.h"
 #include "core/Testi.h"
 #include "game/Partita.h"
-#include "motore/AvversarioComputer.h"
+#include "game/Sessione.h"
+#include "motore/GiocatoreComputer.h"
 #include "ui/Aspetto.h"
 #include "ui/Chat.h"
 #include "ui/RegistroFinestre.h"
@@ -26,7 +27,7 @@ Centralino::Centralino(const Parti &parti)
     , m_parti(parti)
 {
     Collegamento *c = &m_parti.collegamento;
-    connect(c, &Collegamento::partitaIniziata, this, &Centralino::partitaIniziata);
+    connect(&m_parti.sessione, &Sessione::partitaIniziata, this, &Centralino::partitaIniziata);
     connect(c, &Collegamento::collegamentoChiuso, this, &Centralino::collegamentoChiuso);
     connect(c, &Collegamento::chiamataInArrivo, this, &Centralino::chiamataInArrivo);
     connect(c, &Collegamento::chiamataRitirata, this, [this] { m_parti.registro.chiudiSeAperta<frmRequest>(); });
@@ -34,18 +35,9 @@ Centralino::Centralino(const Parti &parti)
     connect(c, &Collegamento::infoAvversario, this, &Centralino::infoAvversario);
     // Closed down: nothing may go on thinking behind a window that is gone.
     connect(&m_parti.finestra, &StartWin::chiusa, this, [this] {
-        if (!m_computer)
-            return;
-        fermaComputer();
-        m_parti.collegamento.termina();
+        if (m_parti.sessione.contro() == Sessione::Contro::Computer)
+            m_parti.sessione.termina();
     });
-}
-
-Centralino::~Centralino()
-{
-    // The window's controls may already be gone: only the engine and the game are touched.
-    if (m_computer)
-        m_parti.partita.setAvversario(&m_parti.collegamento);
 }
 
 void Centralino::avvisaAscolto(Collegamento::MotivoAscolto motivo, quint16 porta)
@@ -79,14 +71,16 @@ void Centralino::partitaIniziata()
 {
     // A copy that answers by itself takes a new call while the last game's notice is still up.
     m_parti.registro.chiudiSeAperta<frmLink>();
-    if (m_parti.stato.Chiamante)
+    const Sessione &sessione = m_parti.sessione;
+    if (sessione.contro() == Sessione::Contro::Peer && sessione.apre())
         m_parti.registro.chiudiSeAperta<frmIP>();
     // A call answered at once while the computer's level was being chosen.
     m_parti.registro.chiudiSeAperta<frmComputer>();
+    m_parti.finestra.partitaSenzaRete(sessione.contro() == Sessione::Contro::Computer);
     m_parti.finestra.MostraTavola(true);
-    const bool chiamante = m_parti.stato.Chiamante;
-    m_parti.vista.setGiocatori(chiamante ? m_parti.stato.Nomignolo : m_parti.stato.NomeAvv,
-                               chiamante ? m_parti.stato.NomeAvv : m_parti.stato.Nomignolo);
+    const bool apre = sessione.apre();
+    m_parti.vista.setGiocatori(apre ? m_parti.stato.Nomignolo : sessione.nomeAvversario(),
+                               apre ? sessione.nomeAvversario() : m_parti.stato.Nomignolo);
 }
 
 void Centralino::collegamentoChiuso()
@@ -107,8 +101,7 @@ void Centralino::concludiGioco()
 {
     auto *conferma = new frmChiudiPartita(m_parti.stato, &m_parti.finestra);
     connect(conferma, &frmChiudiPartita::si, this, [this, conferma = QPointer<frmChiudiPartita>(conferma)] {
-        fermaComputer();
-        m_parti.collegamento.termina();
+        terminaPartita();
         m_parti.finestra.MostraTavola(false);
         if (conferma)
             conferma->close();
@@ -119,14 +112,14 @@ void Centralino::concludiGioco()
 
 void Centralino::dopoConferma(const std::function<void()> &poi)
 {
-    if (m_parti.stato.Stato != StatoLink::Handshake && m_parti.stato.Stato != StatoLink::Gioco) {
+    const StatoLink link = m_parti.stato.Stato;
+    if (link != StatoLink::Handshake && link != StatoLink::Gioco && !m_parti.sessione.inCorso()) {
         poi();
         return;
     }
     auto *conferma = new frmNuova(m_parti.stato, &m_parti.finestra);
     connect(conferma, &frmNuova::si, this, [this, poi] {
-        fermaComputer();
-        m_parti.collegamento.termina();
+        terminaPartita();
         m_parti.finestra.MostraTavola(false);
         m_parti.collegamento.riarmaSeNonInAscolto();
         poi();
@@ -159,34 +152,29 @@ void Centralino::avviaComputer(int livello, bool iniziaComputer)
     if (m_parti.stato.Stato != StatoLink::Inattivo)
         return;
     const QString nome = Testi::proprio(Testi::Proprio::Computer, m_parti.stato.Linguaggio);
-    m_computer = std::make_unique<AvversarioComputer>(livello, iniziaComputer, nome, m_parti.stato.Nomignolo, this);
-    m_computer->setObjectName(QStringLiteral("computer"));
-    m_parti.partita.setAvversario(m_computer.get());
-    m_parti.finestra.partitaSenzaRete(true);
+    m_parti.collegamento.occupa();
     // The board comes on through partitaIniziata, as for a call.
-    m_parti.collegamento.partitaLocale(!iniziaComputer, nome);
-    m_computer->inizia();
+    m_parti.sessione.iniziaConComputer(livello, iniziaComputer, nome, m_parti.stato.Nomignolo);
 }
 
-void Centralino::fermaComputer()
+void Centralino::terminaPartita()
 {
-    if (!m_computer)
-        return;
-    m_parti.partita.setAvversario(&m_parti.collegamento);
-    // Waits for the engine's thread: nothing of this game answers after it.
-    m_computer.reset();
-    m_parti.finestra.partitaSenzaRete(false);
+    const bool computer = m_parti.sessione.contro() == Sessione::Contro::Computer;
+    m_parti.sessione.termina();
+    if (computer)
+        m_parti.finestra.partitaSenzaRete(false);
+    m_parti.collegamento.termina();
 }
 
 void Centralino::schedaAvversario()
 {
-    if (!m_computer) {
+    if (m_parti.sessione.contro() != Sessione::Contro::Computer) {
         m_parti.collegamento.chiediScheda();
         return;
     }
     using Testi::Proprio;
     const int l = m_parti.stato.Linguaggio;
-    const QString livello = GiocatoreComputer::nomeLivello(m_computer->livello(), l);
+    const QString livello = GiocatoreComputer::nomeLivello(m_parti.sessione.livelloComputer(), l);
     infoAvversario({Testi::proprio(Proprio::NomeComputer, l).arg(livello), QString(), QString(),
                     Testi::proprio(Proprio::DescrizioneComputer, l).arg(livello)});
 }
@@ -206,6 +194,7 @@ void Centralino::infoAvversario(const SchedaAvversario &scheda)
             return;
         }
         m_parti.registro.chiudi(RegistroFinestre::Elenco::SchedaAvversario);
-        m_parti.registro.apriModale(new frmInfoAvv(m_parti.stato, campi, &m_parti.finestra));
+        m_parti.registro.apriModale(
+            new frmInfoAvv(m_parti.stato, m_parti.sessione.nomeAvversario(), campi, &m_parti.finestra));
     });
 }

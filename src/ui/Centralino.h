@@ -6,13 +6,12 @@
 #include <QStringList>
 
 #include <functional>
-#include <memory>
 
-class AvversarioComputer;
 class Chat;
 class Partita;
 class RegistroFinestre;
 class Scoperta;
+class Sessione;
 class StartWin;
 class Suoni;
 class VistaTavola;
@@ -20,8 +19,8 @@ struct StatoCondiviso;
 
 // The main window's side of the link: the calls it places and takes, the games that begin and
 // end, and the windows that come with them (call dialogs, confirmations, the link-closed notice,
-// the opponent's card, the notice that waiting for calls failed). Also the games against the
-// computer, which take the link's place as the opponent while they last.
+// the opponent's card, the notice that waiting for calls failed). The games against the computer
+// are asked of the session, which keeps the computer while they last.
 class Centralino : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +28,7 @@ public:
         StatoCondiviso &stato;
         Collegamento &collegamento;
         Partita &partita;
+        Sessione &sessione;
         Suoni &suoni;
         StartWin &finestra;
         VistaTavola &vista;
@@ -37,7 +37,6 @@ public:
         Scoperta *scoperta; // players on the local network for the call dialog; null: none
     };
     explicit Centralino(const Parti &parti);
-    ~Centralino() override;
 
     // File menu.
     void nuovoGioco();
@@ -46,9 +45,6 @@ public:
     // View menu: the opponent's card, asked over the link or the computer's own.
     void schedaAvversario();
 
-    // The computer playing now; null when it is not the opponent.
-    AvversarioComputer *computer() const { return m_computer.get(); }
-
 private:
     // Asks before a running game or call is given up, then ends it and goes on; at once when
     // nothing runs.
@@ -56,8 +52,8 @@ private:
     void apriChiamata();
     void apriComputer();
     void avviaComputer(int livello, bool iniziaComputer);
-    // The game against the computer ends: the engine stops and the link is the opponent again.
-    void fermaComputer();
+    // The game on ends at the user's word: the computer stops, the link ends.
+    void terminaPartita();
     void partitaIniziata();
     void collegamentoChiuso();
     void chiamataInArrivo();
@@ -66,7 +62,6 @@ private:
 
     Parti m_parti;
     QStringList m_schedaInArrivo; // the opponent's card, until the read that brought it is done
-    std::unique_ptr<AvversarioComputer> m_computer;
     // The last choice in the computer dialog, offered again.
     int m_livello = 2;
     bool m_iniziaComputer = false;

@@ -25,8 +25,8 @@ namespace {
 constexpr int Cornice = 660;
 } // namespace
 
-StartWin::StartWin(StatoCondiviso &stato, Impostazioni &impostazioni, Partita &partita, Collegamento &collegamento,
-                   Pezzi &pezzi, Suoni &suoni, Scoperta *scoperta, QWidget *parent)
+StartWin::StartWin(StatoCondiviso &stato, Impostazioni &impostazioni, Partita &partita, Sessione &sessione,
+                   Collegamento &collegamento, Pezzi &pezzi, Suoni &suoni, Scoperta *scoperta, QWidget *parent)
     : QMainWindow(parent,
                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                       | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
@@ -52,8 +52,8 @@ StartWin::StartWin(StatoCondiviso &stato, Impostazioni &impostazioni, Partita &p
     m_chat = new Chat(m_stato, m_collegamento, mnuVisualizzaChat, this);
     connect(m_chat, &Chat::strisciaVisibile, this,
             [this](bool visibile) { impostaAltezza(visibile ? AltezzaConChat : AltezzaTavola); });
-    m_centralino =
-        new Centralino({m_stato, m_collegamento, m_partita, m_suoni, *this, *m_vista, *m_chat, m_registro, scoperta});
+    m_centralino = new Centralino(
+        {m_stato, m_collegamento, m_partita, sessione, m_suoni, *this, *m_vista, *m_chat, m_registro, scoperta});
     connect(&m_partita, &Partita::vistaCambiata, this,
             [this](const VistaPartita &v) { mnuVisualizzaUltima->setEnabled(v.ultimaAbilitata); });
     connect(&m_partita, &Partita::suona, this, [this](int id) { m_suoni.SuonaRisorsa(id); });

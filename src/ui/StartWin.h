@@ -13,6 +13,7 @@ class Impostazioni;
 class Partita;
 class Pezzi;
 class Scoperta;
+class Sessione;
 class Suoni;
 class VistaTavola;
 class frmChat;
@@ -28,8 +29,9 @@ public:
     static constexpr int AltezzaConChat = 7110;
 
     // scoperta: finding players on the local network for the call dialog; null: none.
-    StartWin(StatoCondiviso &stato, Impostazioni &impostazioni, Partita &partita, Collegamento &collegamento,
-             Pezzi &pezzi, Suoni &suoni, Scoperta *scoperta = nullptr, QWidget *parent = nullptr);
+    StartWin(StatoCondiviso &stato, Impostazioni &impostazioni, Partita &partita, Sessione &sessione,
+             Collegamento &collegamento, Pezzi &pezzi, Suoni &suoni, Scoperta *scoperta = nullptr,
+             QWidget *parent = nullptr);
     ~StartWin() override;
 
     // The load sequence; runs once, before the window is first shown.

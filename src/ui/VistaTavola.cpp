@@ -240,7 +240,8 @@ void VistaTavola::nominaCella(int cella)
     if (c.occupata) {
         contenuto = Testi::proprio(Proprio::PezzoDi, l)
                         .arg(Testi::proprio(c.rossa ? Proprio::PezzoRosso : Proprio::PezzoGiallo, l),
-                             c.propria ? m_stato.Nomignolo : m_stato.NomeAvv);
+                             // The caller plays red, and its name is the first.
+                             (c.rossa ? m_lblPlayer1 : m_lblPlayer2)->text());
     }
     m_img[static_cast<size_t>(cella)]->setAccessibleName(Testi::proprio(Proprio::RigaColonna, l)
                                                              .arg(cella / Tavola::Colonne + 1)

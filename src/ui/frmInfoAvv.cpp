@@ -23,7 +23,7 @@ QLineEdit *casella(QWidget *padre, const char *nome, const QRect &r)
 }
 } // namespace
 
-frmInfoAvv::frmInfoAvv(const StatoCondiviso &stato, const QStringList &campi, QWidget *parent)
+frmInfoAvv::frmInfoAvv(const StatoCondiviso &stato, const QString &nomignolo, const QStringList &campi, QWidget *parent)
     : DialogoFisso(parent, "frmInfoAvv", TestoRisorsa(Testi::DatiAvversario, stato.Linguaggio), 4800, 3900)
 {
     const int lingua = stato.Linguaggio;
@@ -64,7 +64,7 @@ frmInfoAvv::frmInfoAvv(const StatoCondiviso &stato, const QStringList &campi, QW
     connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
 
     // QLineEdit never reads markup; the free text goes in as plain text too.
-    txtNomignolo->setText(stato.NomeAvv);
+    txtNomignolo->setText(nomignolo);
     aggiorna(campi);
 }
 

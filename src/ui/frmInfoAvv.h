@@ -12,8 +12,8 @@ class frmInfoAvv : public DialogoFisso {
     Q_OBJECT
 public:
     // campi: real name, age, e-mail and free text, in that order; missing ones show empty.
-    // The nickname is the one of the greeting, stato.NomeAvv.
-    frmInfoAvv(const StatoCondiviso &stato, const QStringList &campi, QWidget *parent);
+    // nomignolo: the opponent's nickname, as the game knows it (the one of the greeting).
+    frmInfoAvv(const StatoCondiviso &stato, const QString &nomignolo, const QStringList &campi, QWidget *parent);
 
     // A further reply while the window is open replaces the four fields.
     void aggiorna(const QStringList &campi);

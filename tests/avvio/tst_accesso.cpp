@@ -2,6 +2,7 @@
 #include "Copia.h"
 
 #include "game/Partita.h"
+#include "game/Sessione.h"
 #include "media/Pezzi.h"
 #include "ui/PulsanteGrafico.h"
 #include "ui/StartWin.h"
@@ -28,6 +29,7 @@ void gioca(Copia &c, bool chiamante)
     s.Stato = StatoLink::Gioco;
     s.Chiamante = chiamante;
     s.NomeAvv = QStringLiteral("Bea");
+    c.app->sessione().iniziaConPeer(chiamante, s.NomeAvv);
     c.app->finestra()->MostraTavola(true);
 }
 } // namespace

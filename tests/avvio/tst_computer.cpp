@@ -3,6 +3,7 @@
 
 #include "core/Risorse.h"
 #include "game/Partita.h"
+#include "game/Sessione.h"
 #include "game/Storico.h"
 #include "motore/AvversarioComputer.h"
 #include "net/Collegamento.h"
@@ -27,9 +28,9 @@ namespace {
 // Generous: the engine's thinking is never timed here, only waited for.
 constexpr int Attesa = 60000;
 
-AvversarioComputer *computer(const StartWin *w)
+AvversarioComputer *computer(const std::unique_ptr<Applicazione> &app)
 {
-    return w->findChild<AvversarioComputer *>(QStringLiteral("computer"));
+    return qobject_cast<AvversarioComputer *>(app->sessione().computer());
 }
 
 int primaOfferta(const StartWin *w)
@@ -153,19 +154,21 @@ void TestComputer::dialogo()
     QTRY_VERIFY(!d);
     QCOMPARE(s.Stato, StatoLink::Inattivo);
     QVERIFY(!s.TavolaAttiva);
-    QVERIFY(!computer(w));
+    QVERIFY(!computer(c.app));
     QCOMPARE(c.app->winsock().State(0), Winsock::Stato::InAscolto);
 
     // OK: the computer opens the first round, as a caller would, red in the upper panel.
     scegli(w, 3, true);
-    QCOMPARE(s.Stato, StatoLink::Gioco);
+    const Sessione &sessione = c.app->sessione();
+    QCOMPARE(sessione.contro(), Sessione::Contro::Computer);
+    QCOMPARE(s.Stato, StatoLink::Inattivo); // the link plays no part
     QVERIFY(s.TavolaAttiva);
-    QVERIFY(!s.Chiamante);
-    QVERIFY(computer(w));
-    QCOMPARE(computer(w)->livello(), 3);
+    QVERIFY(!sessione.apre());
+    QVERIFY(computer(c.app));
+    QCOMPARE(computer(c.app)->livello(), 3);
     QCOMPARE(etichetta(w, "lblPlayer1")->text(), QStringLiteral("Computer"));
     QCOMPARE(etichetta(w, "lblPlayer2")->text(), QStringLiteral("Anna"));
-    QCOMPARE(s.NomeAvv, QStringLiteral("Computer"));
+    QCOMPARE(sessione.nomeAvversario(), QStringLiteral("Computer"));
     QVERIFY(!azione(w, "mnuVisualizzaChat")->isEnabled());
     QVERIFY(!azione(w, "mnuVisualizzaIP")->isEnabled());
     QVERIFY(!azione(w, "mnuFileAttendiChiamate")->isEnabled());
@@ -182,7 +185,8 @@ void TestComputer::dialogo()
 
     // The choice is offered again next time.
     chiudiGioco(w);
-    QVERIFY(!computer(w));
+    QVERIFY(!computer(c.app));
+    QVERIFY(!sessione.inCorso());
     QVERIFY(azione(w, "mnuVisualizzaIP")->isEnabled());
     azione(w, "mnuFileComputer")->trigger();
     d = w->aperta<frmComputer>();
@@ -210,7 +214,7 @@ void TestComputer::partitaIntera()
     StatoCondiviso &s = c.app->stato();
     Partita &p = c.app->partita();
     scegli(w, 0, iniziaComputer);
-    QVERIFY(computer(w));
+    QVERIFY(computer(c.app));
 
     constexpr int Round = 3;
     for (int round = 1; round <= Round; ++round) {
@@ -235,6 +239,12 @@ void TestComputer::partitaIntera()
             QCOMPARE(primaOfferta(w), -1);
         }
         QVERIFY(mosseMie > 0);
+        // A screen reader hears the computer's pieces named after it.
+        bool suoPezzo = false;
+        for (int i = 0; i < Tavola::Celle && !suoPezzo; ++i)
+            suoPezzo = p.tavola().occupata(i) && !p.tavola().propria(i)
+                && cella(w, i)->accessibleName().contains(QStringLiteral("Computer"));
+        QVERIFY(suoPezzo);
         QCOMPARE(p.punti1() + p.punti2() >= round, true);
         QCOMPARE(s.Storico.count(QStringLiteral("\r\n")), round);
         // The computer has pressed continue at once: ours starts the next round.
@@ -271,8 +281,8 @@ void TestComputer::chiamataRespinta()
     chiamante.connectToHost(QStringLiteral("127.0.0.1"), porta);
     QVERIFY(!chiamante.waitForConnected(Attesa)
             || QTest::qWaitFor([&] { return chiamante.state() == QAbstractSocket::UnconnectedState; }, Attesa));
-    QCOMPARE(a.app->stato().Stato, StatoLink::Gioco);
-    QVERIFY(computer(w));
+    QCOMPARE(a.app->sessione().contro(), Sessione::Contro::Computer);
+    QVERIFY(computer(a.app));
     QVERIFY(a.app->stato().TavolaAttiva);
 
     // After the game this copy waits for calls again, and a call is answered.
@@ -317,9 +327,9 @@ void TestComputer::durantePartitaInRete()
     QVERIFY(w->aperta<frmComputer>());
     QTRY_VERIFY_WITH_TIMEOUT(coppia.a->app->finestra()->findChild<QWidget *>(QStringLiteral("frmLink")), Attesa);
     w->aperta<frmComputer>()->findChild<QPushButton *>(QStringLiteral("cmdOk"))->click();
-    QCOMPARE(coppia.b->app->stato().Stato, StatoLink::Gioco);
-    QVERIFY(computer(w));
-    QCOMPARE(coppia.b->app->stato().NomeAvv, QStringLiteral("Computer"));
+    QCOMPARE(coppia.b->app->sessione().contro(), Sessione::Contro::Computer);
+    QVERIFY(computer(coppia.b->app));
+    QCOMPARE(coppia.b->app->sessione().nomeAvversario(), QStringLiteral("Computer"));
 }
 
 void TestComputer::fermaIlMotore_data()
@@ -336,7 +346,7 @@ void TestComputer::fermaIlMotore()
     c.app->Main();
     StartWin *w = c.app->finestra();
     scegli(w, 4, false);
-    QPointer<AvversarioComputer> motore = computer(w);
+    QPointer<AvversarioComputer> motore = computer(c.app);
     QVERIFY(motore);
     QSignalSpy finito(motore.data(), &QObject::destroyed);
     // The end is queued behind the engine's start and so ahead of any answer of it, however the
@@ -368,7 +378,7 @@ void TestComputer::fermaIlMotore()
     QCOMPARE(finito.size(), 1);
     QVERIFY(!motore);
     QCOMPARE(c.app->stato().Stato, StatoLink::Inattivo);
-    QVERIFY(!c.app->stato().Chiamante);
+    QVERIFY(!c.app->sessione().inCorso());
     const qint16 mosse = c.app->stato().Mosse;
     QCoreApplication::processEvents();
     QCOMPARE(c.app->stato().Mosse, mosse);

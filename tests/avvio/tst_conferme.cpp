@@ -1,6 +1,7 @@
 #include "Controlli.h"
 #include "Copia.h"
 
+#include "game/Sessione.h"
 #include "ui/StartWin.h"
 #include "ui/frmChiudiPartita.h"
 #include "ui/frmIP.h"
@@ -36,6 +37,7 @@ void TestConferme::invioDiceNo()
     StatoCondiviso &s = c.app->stato();
     s.Stato = StatoLink::Gioco;
     s.Chiamante = true;
+    c.app->sessione().iniziaConPeer(true, QStringLiteral("Bea"));
     StartWin *w = c.app->finestra();
     w->MostraTavola(true);
 

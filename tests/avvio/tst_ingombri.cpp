@@ -7,6 +7,7 @@
 
 #include "core/Testi.h"
 #include "game/Partita.h"
+#include "game/Sessione.h"
 #include "game/Storico.h"
 #include "ui/PulsanteGrafico.h"
 #include "ui/StartWin.h"
@@ -234,6 +235,7 @@ void TestIngombri::testiEntrano()
     if (finestra == QLatin1String("StartWin")) {
         s.Stato = StatoLink::Gioco;
         s.Chiamante = true;
+        c.app->sessione().iniziaConPeer(true, QStringLiteral("Bea"));
         w->MostraTavola(true);
         etichetta(w, "lblPari")->show();
         pulsante(w, "cmdContinua")->show();
@@ -271,7 +273,7 @@ void TestIngombri::testiEntrano()
     } else if (finestra == QLatin1String("frmInfo")) {
         prova({}, [&] { return new frmInfo(s, w); });
     } else if (finestra == QLatin1String("frmInfoAvv")) {
-        prova({}, [&] { return new frmInfoAvv(s, {}, w); });
+        prova({}, [&] { return new frmInfoAvv(s, s.NomeAvv, {}, w); });
     } else if (finestra == QLatin1String("frmInfoPersonali")) {
         prova(QStringLiteral("menu"), [&] { return new frmInfoPersonali(s, c.app->impostazioni(), w); });
         prova(QStringLiteral("first run"), [&] {

@@ -5,6 +5,7 @@
 #include "Copia.h"
 
 #include "game/Partita.h"
+#include "game/Sessione.h"
 #include "media/Pezzi.h"
 #include "ui/PulsanteGrafico.h"
 #include "ui/StartWin.h"
@@ -63,6 +64,7 @@ int scatta(const QString &cartella)
     s.Stato = StatoLink::Gioco;
     s.Chiamante = true;
     s.NomeAvv = QStringLiteral("Bea");
+    c.app->sessione().iniziaConPeer(true, s.NomeAvv);
     w->MostraTavola(true);
     ok = ok && salva("vuota.png");
     c.app->partita().mossaPropria(CellaRossa % 9);

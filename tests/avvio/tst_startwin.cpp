@@ -3,6 +3,7 @@
 #include "PartiPartita.h"
 
 #include "game/Partita.h"
+#include "game/Sessione.h"
 #include "ui/PulsanteGrafico.h"
 #include "ui/StartWin.h"
 #include "ui/frmChat.h"
@@ -33,6 +34,7 @@ void iniziaGioco(Copia &c, bool chiamante)
 {
     c.app->stato().Stato = StatoLink::Gioco;
     c.app->stato().Chiamante = chiamante;
+    c.app->sessione().iniziaConPeer(chiamante, QStringLiteral("Bea"));
     c.app->finestra()->MostraTavola(true);
 }
 } // namespace

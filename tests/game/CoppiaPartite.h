@@ -3,6 +3,7 @@
 #include "Specchio.h"
 #include "core/StatoCondiviso.h"
 #include "game/Partita.h"
+#include "game/Sessione.h"
 #include "game/Storico.h"
 
 #include <QList>
@@ -11,14 +12,16 @@
 #include <functional>
 
 // Two games back to back, as two connected copies would hold them: A placed the call
-// (Chiamante, red), B answered. What one side sends waits in a queue until consegna()
+// (it opens, red), B answered. What one side sends waits in a queue until consegna()
 // hands it over; the receiver runs the continue check after every message, as its
 // dispatcher does. Every message sent is also logged in its wire form, for the tests.
 struct CoppiaPartite {
     StatoCondiviso sa;
     StatoCondiviso sb;
-    Partita a{sa};
-    Partita b{sb};
+    Sessione sessioneA;
+    Sessione sessioneB;
+    Partita a{sa, sessioneA};
+    Partita b{sb, sessioneB};
     Specchio va{a};
     Specchio vb{b};
     QStringList inviatiA;
@@ -28,8 +31,8 @@ struct CoppiaPartite {
 
     CoppiaPartite()
     {
-        prepara(sa, true, QStringLiteral("Mario"), QStringLiteral("Luigi"));
-        prepara(sb, false, QStringLiteral("Luigi"), QStringLiteral("Mario"));
+        prepara(sa, sessioneA, true, QStringLiteral("Mario"), QStringLiteral("Luigi"));
+        prepara(sb, sessioneB, false, QStringLiteral("Luigi"), QStringLiteral("Mario"));
         collega(a, b, inviatiA, versoB);
         collega(b, a, inviatiB, versoA);
         a.azzeraPerTavola(true);
@@ -82,12 +85,10 @@ struct CoppiaPartite {
     }
 
 private:
-    static void prepara(StatoCondiviso &s, bool chiamante, const QString &io, const QString &avv)
+    static void prepara(StatoCondiviso &s, Sessione &sessione, bool chiamante, const QString &io, const QString &avv)
     {
-        s.Stato = StatoLink::Gioco;
-        s.Chiamante = chiamante;
+        sessione.iniziaConPeer(chiamante, avv);
         s.Nomignolo = io;
-        s.NomeAvv = avv;
         s.Suoni = QStringLiteral("1");
     }
 

@@ -2,6 +2,7 @@
 #include "Specchio.h"
 #include "core/StatoCondiviso.h"
 #include "game/Partita.h"
+#include "game/Sessione.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -26,13 +27,13 @@ namespace {
 // A callee at play, its board filled by honest turns.
 struct Lato {
     StatoCondiviso s;
-    Partita p{s};
+    Sessione sessione;
+    Partita p{s, sessione};
     Specchio v{p};
 
     explicit Lato(bool chiamante = false)
     {
-        s.Stato = StatoLink::Gioco;
-        s.Chiamante = chiamante;
+        sessione.iniziaConPeer(chiamante, QStringLiteral("Bea"));
         s.Suoni = QStringLiteral("1");
         p.azzeraPerTavola(true);
     }
@@ -62,7 +63,7 @@ private:
     bool pianifica(const QList<int> &altezze, int colore, QList<int> &piano) const
     {
         QList<int> posati(altezze.size(), 0);
-        bool suoTurno = !s.Chiamante;
+        bool suoTurno = !sessione.apre();
         for (;;) {
             int sua = -1, nostra = -1;
             for (int k = 0; k < altezze.size(); ++k) {
@@ -165,19 +166,19 @@ void TestPartita::pareggioRilevato()
 void TestPartita::azzeraPerTavola_data()
 {
     QTest::addColumn<bool>("chiamante");
-    QTest::addColumn<int>("stato");
+    QTest::addColumn<bool>("inCorso");
     QTest::addColumn<bool>("on");
     QTest::addColumn<QString>("attese");
 
-    QTest::newRow("acceso, chiamante in gioco") << true << 2 << true << "111111111";
-    QTest::newRow("acceso, chiamato in gioco") << false << 2 << true << "000000000";
-    QTest::newRow("spento, chiamante inattivo") << true << 3 << false << "000000000";
+    QTest::newRow("acceso, chiamante in gioco") << true << true << true << "111111111";
+    QTest::newRow("acceso, chiamato in gioco") << false << true << true << "000000000";
+    QTest::newRow("spento, chiamante a gioco finito") << true << false << false << "000000000";
 }
 
 void TestPartita::azzeraPerTavola()
 {
     QFETCH(bool, chiamante);
-    QFETCH(int, stato);
+    QFETCH(bool, inCorso);
     QFETCH(bool, on);
     QFETCH(QString, attese);
 
@@ -193,7 +194,8 @@ void TestPartita::azzeraPerTavola()
     QVERIFY(l.p.vista().pariVisibile);
     QVERIFY(!l.s.Storico.isEmpty());
 
-    l.s.Stato = static_cast<StatoLink>(stato);
+    if (!inCorso)
+        l.sessione.termina();
     l.p.azzeraPerTavola(on);
     QCOMPARE(l.s.Mosse, qint16(0));
     QVERIFY(l.s.Storico.isEmpty());
@@ -220,11 +222,11 @@ void TestPartita::mossaPropriaIgnorata()
 {
     Lato l(true);
     QSignalSpy mosse(&l.p, &Partita::inviaMossa);
-    l.s.Stato = StatoLink::Handshake;
+    l.sessione.termina(); // no game on
     l.p.mossaPropria(0);
     QCOMPARE(l.s.Mosse, qint16(0));
 
-    l.s.Stato = StatoLink::Gioco;
+    l.sessione.iniziaConPeer(true, QStringLiteral("Bea"));
     QVERIFY(l.impila({6}));
     const qint16 prima = l.s.Mosse;
     mosse.clear();
@@ -236,7 +238,7 @@ void TestPartita::mossaPropriaIgnorata()
     QCOMPARE(mosse.size(), 1);
     QCOMPARE(mosse.at(0).at(0).toInt(), 46);
     QVERIFY(l.v.cella(46).occupata && l.v.cella(46).propria);
-    QCOMPARE(l.v.cella(46).rossa, l.s.Chiamante); // the caller plays red
+    QCOMPARE(l.v.cella(46).rossa, l.sessione.apre()); // the caller plays red
     QVERIFY(l.p.tavola().propria(46));
     QVERIFY(l.p.colonneOfferte().none());
 }
@@ -268,10 +270,10 @@ void TestPartita::orologioNuovaPartita()
     QVERIFY(annunciati.last() != QStringLiteral("00.00.00"));
     QCOMPARE(l.p.vista().testoTempo, annunciati.last());
     QVERIFY(cronometro(l.p).attivo());
-    l.s.Stato = StatoLink::Inattivo;
+    l.sessione.termina();
     l.p.azzeraPerTavola(false);
     QVERIFY(!cronometro(l.p).attivo());
-    l.s.Stato = StatoLink::Gioco;
+    l.sessione.iniziaConPeer(false, QStringLiteral("Bea"));
     l.p.azzeraPerTavola(true);
     QCOMPARE(l.p.vista().testoTempo, QStringLiteral("00.00.00"));
 }

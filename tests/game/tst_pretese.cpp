@@ -31,14 +31,13 @@ const QRegularExpression RigaPretesa(QStringLiteral("^Ignored a false claim from
 // Every message from the peer is followed by the continue check, as the receive loop runs it.
 struct Lato {
     StatoCondiviso s;
-    Partita p{s};
+    Sessione sessione;
+    Partita p{s, sessione};
 
     explicit Lato(bool chiamante)
     {
-        s.Stato = StatoLink::Gioco;
-        s.Chiamante = chiamante;
+        sessione.iniziaConPeer(chiamante, chiamante ? QStringLiteral("Luigi") : QStringLiteral("Mario"));
         s.Nomignolo = chiamante ? QStringLiteral("Mario") : QStringLiteral("Luigi");
-        s.NomeAvv = chiamante ? QStringLiteral("Luigi") : QStringLiteral("Mario");
         s.Suoni = QStringLiteral("1");
         p.azzeraPerTavola(true);
     }

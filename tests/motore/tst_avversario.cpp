@@ -1,5 +1,6 @@
 #include "core/StatoCondiviso.h"
 #include "game/Partita.h"
+#include "game/Sessione.h"
 #include "motore/AvversarioComputer.h"
 
 #include <QSignalSpy>
@@ -18,12 +19,10 @@ private slots:
 namespace {
 constexpr int Attesa = 60000;
 
-void prepara(StatoCondiviso &s, bool chiamante)
+void prepara(StatoCondiviso &s, Sessione &sessione, bool chiamante)
 {
-    s.Stato = StatoLink::Gioco;
-    s.Chiamante = chiamante;
+    sessione.iniziaConPeer(chiamante, QStringLiteral("Computer"));
     s.Nomignolo = QStringLiteral("Anna");
-    s.NomeAvv = QStringLiteral("Computer");
 }
 } // namespace
 
@@ -40,8 +39,9 @@ void TestAvversario::round()
     QFETCH(bool, iniziaComputer);
     QFETCH(int, livello);
     StatoCondiviso s;
-    prepara(s, !iniziaComputer);
-    Partita nostra(s);
+    Sessione sessione;
+    prepara(s, sessione, !iniziaComputer);
+    Partita nostra(s, sessione);
     AvversarioComputer computer(livello, iniziaComputer, QStringLiteral("Computer"), QStringLiteral("Anna"));
     nostra.setAvversario(&computer);
     nostra.azzeraPerTavola(true);
@@ -75,8 +75,9 @@ void TestAvversario::round()
 void TestAvversario::eliminatoMentrePensa()
 {
     StatoCondiviso s;
-    prepara(s, false);
-    Partita nostra(s);
+    Sessione sessione;
+    prepara(s, sessione, false);
+    Partita nostra(s, sessione);
     auto computer = std::make_unique<AvversarioComputer>(4, true, QStringLiteral("Computer"), QStringLiteral("Anna"));
     nostra.setAvversario(computer.get());
     QSignalSpy mosse(computer.get(), &Avversario::mossaRicevuta);

@@ -86,7 +86,7 @@ QDialog *TestDialoghi::crea(const QString &finestra)
     if (finestra == QLatin1String("frmLanguage"))
         return new frmLanguage(m_stato, *m_impostazioni, nullptr);
     if (finestra == QLatin1String("frmInfoAvv"))
-        return new frmInfoAvv(m_stato, {}, nullptr);
+        return new frmInfoAvv(m_stato, m_stato.NomeAvv, {}, nullptr);
     return nullptr;
 }
 
@@ -371,8 +371,7 @@ void TestDialoghi::schedaAvversario()
 {
     QFETCH(QStringList, campi);
     QFETCH(QStringList, mostrati);
-    m_stato.NomeAvv = QStringLiteral("<u>Rosso</u>");
-    frmInfoAvv d(m_stato, campi, nullptr);
+    frmInfoAvv d(m_stato, QStringLiteral("<u>Rosso</u>"), campi, nullptr);
     d.setAttribute(Qt::WA_DeleteOnClose, false);
     QCOMPARE(d.findChild<QLineEdit *>("txtNome")->text(), mostrati[0]);
     QCOMPARE(d.findChild<QLineEdit *>("txtEta")->text(), mostrati[1]);
@@ -387,11 +386,9 @@ void TestDialoghi::schedaAvversario()
 
 void TestDialoghi::schedaAggiornata()
 {
-    m_stato.NomeAvv = QStringLiteral("Verde");
-    frmInfoAvv d(m_stato, {"Primo", "1", "p@x", "uno"}, nullptr);
+    frmInfoAvv d(m_stato, QStringLiteral("Verde"), {"Primo", "1", "p@x", "uno"}, nullptr);
     d.setAttribute(Qt::WA_DeleteOnClose, false);
     d.show();
-    m_stato.NomeAvv = QStringLiteral("Cambiato");
     d.aggiorna({"Secondo", "", "s@x"});
     QCOMPARE(d.findChild<QLineEdit *>("txtNome")->text(), QStringLiteral("Secondo"));
     QCOMPARE(d.findChild<QLineEdit *>("txtEta")->text(), QString());
