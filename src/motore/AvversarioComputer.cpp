@@ -11,7 +11,7 @@ AvversarioComputer::AvversarioComputer(int livello, bool chiamante, const QStrin
     m_stato.Chiamante = chiamante;
     m_stato.Nomignolo = nomignolo;
     m_stato.NomeAvv = avversario;
-    m_stato.Suoni = QStringLiteral("0");
+    m_stato.Suoni = false;
 
     connect(&m_partita, &Partita::colonneCambiate, this, &AvversarioComputer::colonne);
     connect(&m_giocatore, &GiocatoreComputer::mossaScelta, this, &AvversarioComputer::scelta);

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 class TestImpostazioni : public QObject {
     Q_OBJECT
 private slots:
@@ -40,14 +42,13 @@ void TestImpostazioni::predefinitiSenzaFile()
     QCOMPARE(s.Eta, QString());
     QCOMPARE(s.Email, QString());
     QCOMPARE(s.Descrizione, QString());
-    QCOMPARE(s.Chat, QStringLiteral("1"));
-    QCOMPARE(s.Ascolta, QStringLiteral("1"));
-    QCOMPARE(s.AutRisp, QStringLiteral("0"));
-    QCOMPARE(s.Suoneria, QStringLiteral("1"));
-    QCOMPARE(s.Suoni, QStringLiteral("1"));
+    QVERIFY(s.Chat);
+    QVERIFY(s.Ascolta);
+    QVERIFY(!s.AutRisp);
+    QVERIFY(s.Suoneria);
+    QVERIFY(s.Suoni);
     QCOMPARE(s.Linguaggio, qint16(0));
-    QCOMPARE(s.Annuncia, QStringLiteral("1"));
-    QVERIFY(s.annuncia());
+    QVERIFY(s.Annuncia);
 }
 
 void TestImpostazioni::predefinitiNonRiscritti()
@@ -98,6 +99,8 @@ void TestImpostazioni::letturaSecondoRegole_data()
                                    << "1" << true;
     QTest::newRow("Ascolta 2 is off") << "Ascolta"
                                       << "2" << false;
+    QTest::newRow("Suoneria true is off") << "Suoneria"
+                                          << "true" << false;
     QTest::newRow("Chat 2 merged") << "Chat"
                                    << "2" << false;
     QTest::newRow("Chat 7 merged") << "Chat"
@@ -112,12 +115,14 @@ void TestImpostazioni::letturaSecondoRegole()
     scriviGrezzo(m_file, Impostazioni::Sezione, chiave, valore);
     StatoCondiviso s;
     Impostazioni(s, m_file).carica();
-    const bool letto = chiave == QLatin1String("AutRisp") ? s.rispostaAutomatica()
-        : chiave == QLatin1String("Suoni")                ? s.suoniAttivi()
-        : chiave == QLatin1String("Ascolta")              ? s.ascolta()
-        : chiave == QLatin1String("Annuncia")             ? s.annuncia()
-                                                          : s.chatSeparata();
-    QCOMPARE(letto, atteso);
+    const std::pair<const char *, bool StatoCondiviso::*> campi[] = {
+        {"AutRisp", &StatoCondiviso::AutRisp},   {"Suoni", &StatoCondiviso::Suoni},
+        {"Suoneria", &StatoCondiviso::Suoneria}, {"Ascolta", &StatoCondiviso::Ascolta},
+        {"Annuncia", &StatoCondiviso::Annuncia}, {"Chat", &StatoCondiviso::Chat}};
+    const auto campo = std::find_if(std::begin(campi), std::end(campi),
+                                    [&](const auto &c) { return chiave == QLatin1String(c.first); });
+    QVERIFY(campo != std::end(campi));
+    QCOMPARE(s.*(campo->second), atteso);
 }
 
 void TestImpostazioni::formatoSuDisco()
@@ -190,12 +195,18 @@ void TestImpostazioni::testoScrittoAMano()
     }
     StatoCondiviso s;
     Impostazioni(s, m_file).carica();
-    const std::pair<const char *, const QString *> campi[] = {
-        {"Nome", &s.Nome},   {"Nomignolo", &s.Nomignolo},     {"Eta", &s.Eta},
-        {"Email", &s.Email}, {"Descrizione", &s.Descrizione}, {"Chat", &s.Chat}};
+    const std::pair<const char *, const QString *> campi[] = {{"Nome", &s.Nome},
+                                                              {"Nomignolo", &s.Nomignolo},
+                                                              {"Eta", &s.Eta},
+                                                              {"Email", &s.Email},
+                                                              {"Descrizione", &s.Descrizione}};
     for (const auto &[nome, campo] : campi)
         if (chiave == QLatin1String(nome))
             QCOMPARE(*campo, atteso);
+    if (!scheda) {
+        QCOMPARE(Impostazioni(s, m_file).leggi(Impostazioni::Chiave::Chat), atteso);
+        QVERIFY(!s.Chat);
+    }
     // Reading cleans the copy only; the file stays as the user left it.
     QFile f(m_file);
     QVERIFY(f.open(QIODevice::ReadOnly));

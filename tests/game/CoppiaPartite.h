@@ -88,7 +88,7 @@ private:
         s.Chiamante = chiamante;
         s.Nomignolo = io;
         s.NomeAvv = avv;
-        s.Suoni = QStringLiteral("1");
+        s.Suoni = true;
     }
 
     static void collega(Partita &da, Partita &verso, QStringList &log, QList<std::function<void()>> &coda)

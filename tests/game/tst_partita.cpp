@@ -33,7 +33,7 @@ struct Lato {
     {
         s.Stato = StatoLink::Gioco;
         s.Chiamante = chiamante;
-        s.Suoni = QStringLiteral("1");
+        s.Suoni = true;
         p.azzeraPerTavola(true);
     }
 
@@ -244,7 +244,7 @@ void TestPartita::mossaPropriaIgnorata()
 void TestPartita::senzaSuoni()
 {
     Lato l;
-    l.s.Suoni = QStringLiteral("0");
+    l.s.Suoni = false;
     QSignalSpy suoni(&l.p, &Partita::suona);
     for (int k = 0; k < 3; ++k) {
         l.p.riceviMossa(45 + k);

@@ -39,7 +39,7 @@ struct Lato {
         s.Chiamante = chiamante;
         s.Nomignolo = chiamante ? QStringLiteral("Mario") : QStringLiteral("Luigi");
         s.NomeAvv = chiamante ? QStringLiteral("Luigi") : QStringLiteral("Mario");
-        s.Suoni = QStringLiteral("1");
+        s.Suoni = true;
         p.azzeraPerTavola(true);
     }
 
