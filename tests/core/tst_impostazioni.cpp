@@ -26,6 +26,8 @@ private slots:
     void testoScrittoAMano_data();
     void testoScrittoAMano();
     void setterTaglia();
+    void interruttoriSuDisco_data();
+    void interruttoriSuDisco();
 
 private:
     QTemporaryDir m_dir;
@@ -231,6 +233,45 @@ void TestImpostazioni::setterTaglia()
         QCOMPARE(campo->size(), v.lunghezza);
         // The store holds what the copy holds.
         QCOMPARE(leggiGrezzo(m_file, v.sezione, v.nome), *campo);
+    }
+}
+
+void TestImpostazioni::interruttoriSuDisco_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("all on") << true
+                            << QByteArray("[Impostazioni]\nAnnuncia=1\nAscolta=1\nAutRisp=1\nChat=1\nLinguaggio=1\n"
+                                          "Suoneria=1\nSuoni=1\n");
+    QTest::newRow("all off") << false
+                             << QByteArray("[Impostazioni]\nAnnuncia=0\nAscolta=0\nAutRisp=0\nChat=2\nLinguaggio=0\n"
+                                           "Suoneria=0\nSuoni=0\n");
+}
+
+// The file earlier versions wrote for the same choices, byte for byte, and read back the same.
+void TestImpostazioni::interruttoriSuDisco()
+{
+    QFETCH(bool, on);
+    QFETCH(QByteArray, file);
+    StatoCondiviso s;
+    Impostazioni i(s, m_file);
+    QVERIFY(i.setChat(on));
+    QVERIFY(i.setAscolta(on));
+    QVERIFY(i.setAutRisp(on));
+    QVERIFY(i.setSuoneria(on));
+    QVERIFY(i.setSuoni(on));
+    QVERIFY(i.setLinguaggio(on ? 1 : 0));
+    QVERIFY(i.setAnnuncia(on));
+    QFile f(m_file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), file);
+
+    StatoCondiviso letto;
+    Impostazioni(letto, m_file).carica();
+    for (const StatoCondiviso *t : {&s, &letto}) {
+        const QList<bool> valori{t->Chat, t->Ascolta, t->AutRisp, t->Suoneria, t->Suoni, t->Annuncia};
+        QCOMPARE(valori, QList<bool>(6, on));
+        QCOMPARE(t->Linguaggio, qint16(on ? 1 : 0));
     }
 }
 
