@@ -33,7 +33,7 @@ void preparaStato(StatoCondiviso &s, bool chiamante)
     s.Eta = QStringLiteral("34");
     s.Email = QStringLiteral("luigi@example.org");
     s.Descrizione = QStringLiteral("Gioco la sera, dopo cena.");
-    s.Suoni = QStringLiteral("1");
+    s.Suoni = true;
 }
 
 Lato::Lato(bool chiamante)

@@ -196,8 +196,8 @@ int main(int argc, char **argv)
             continue;
         StatoCondiviso stato;
         stato.Nomignolo = QStringLiteral("Assediato");
-        stato.Ascolta = QStringLiteral("1");
-        stato.AutRisp = QStringLiteral("1");
+        stato.Ascolta = true;
+        stato.AutRisp = true;
         // A fixed port, as 911 is: listening again after a game comes back to it.
         quint16 porta = 0;
         {

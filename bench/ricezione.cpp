@@ -65,8 +65,8 @@ struct Collegato {
     {
         preparaStato(stato, false);
         stato.Stato = StatoLink::Inattivo;
-        stato.Ascolta = QStringLiteral("1");
-        stato.AutRisp = QStringLiteral("1");
+        stato.Ascolta = true;
+        stato.AutRisp = true;
         partita.setAvversario(&collegamento);
         Partita *p = &partita;
         Collegamento *c = &collegamento;

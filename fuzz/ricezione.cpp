@@ -60,9 +60,9 @@ struct Copia {
     {
         stato.Nomignolo = QStringLiteral("Anna");
         stato.Nome = QStringLiteral("Anna Bianchi");
-        stato.Ascolta = QStringLiteral("1");
-        stato.Suoni = QStringLiteral("1");
-        stato.AutRisp = modo == Modo::ChiamatoChiede ? QStringLiteral("0") : QStringLiteral("1");
+        stato.Ascolta = true;
+        stato.Suoni = true;
+        stato.AutRisp = modo != Modo::ChiamatoChiede;
         stato.IndiceSock = 1;
         collega();
         switch (modo) {

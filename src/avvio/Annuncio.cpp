@@ -23,7 +23,7 @@ Annuncio::Annuncio(const StatoCondiviso &stato, Collegamento &collegamento, Scop
 void Annuncio::aggiorna()
 {
     // A first run announces only once the card has a nickname.
-    if (m_inAscolto && m_stato.annuncia() && !m_stato.Nomignolo.isEmpty())
+    if (m_inAscolto && m_stato.Annuncia && !m_stato.Nomignolo.isEmpty())
         m_scoperta.annuncia(m_stato.Nomignolo, m_porta,
                             m_stato.Linguaggio == 1 ? QStringLiteral("en") : QStringLiteral("it"));
     else

@@ -6,6 +6,8 @@
 
 namespace {
 QString uno(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+// Nothing but the exact text 1 turns a switch on: not "true", not " 1".
+bool acceso(const QString &valore) { return valore == QLatin1String("1"); }
 
 // QSettings reads a value with an unquoted comma (one written by hand: the store quotes its own)
 // as a list, and keeps no trace of how its pieces were set apart: the blanks and tabs on either
@@ -118,12 +120,13 @@ void Impostazioni::assegna(Chiave chiave, const QString &valore)
     case Chiave::Eta: s.Eta = valore; break;
     case Chiave::Email: s.Email = valore; break;
     case Chiave::Descrizione: s.Descrizione = valore; break;
-    case Chiave::Chat: s.Chat = valore; break;
-    case Chiave::Ascolta: s.Ascolta = valore; break;
-    case Chiave::AutRisp: s.AutRisp = valore; break;
-    case Chiave::Suoneria: s.Suoneria = valore; break;
-    case Chiave::Suoni: s.Suoni = valore; break;
-    case Chiave::Annuncia: s.Annuncia = valore; break;
+    case Chiave::Chat: s.Chat = acceso(valore); break;
+    case Chiave::Ascolta: s.Ascolta = acceso(valore); break;
+    // Files written by earlier versions rely on any value but 0 answering by itself.
+    case Chiave::AutRisp: s.AutRisp = valore != QLatin1String("0"); break;
+    case Chiave::Suoneria: s.Suoneria = acceso(valore); break;
+    case Chiave::Suoni: s.Suoni = acceso(valore); break;
+    case Chiave::Annuncia: s.Annuncia = acceso(valore); break;
     // Only 0 and 1 have texts; anything else reads as Italian rather than off the table.
     case Chiave::Linguaggio: s.Linguaggio = valore.trimmed() == QLatin1String("1") ? 1 : 0; break;
     }
@@ -144,7 +147,10 @@ bool Impostazioni::setScheda(const Scheda &scheda)
     return imposta(Chiave::Descrizione, scheda.descrizione) && scritta;
 }
 
-bool Impostazioni::setChat(const QString &valore) { return imposta(Chiave::Chat, valore); }
+bool Impostazioni::setChat(bool separata)
+{
+    return imposta(Chiave::Chat, separata ? QStringLiteral("1") : QStringLiteral("2"));
+}
 bool Impostazioni::setAscolta(bool on) { return imposta(Chiave::Ascolta, uno(on)); }
 bool Impostazioni::setAutRisp(bool on) { return imposta(Chiave::AutRisp, uno(on)); }
 bool Impostazioni::setSuoneria(bool on) { return imposta(Chiave::Suoneria, uno(on)); }

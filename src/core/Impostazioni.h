@@ -67,7 +67,7 @@ public:
     // its key's length is cut first, in the copy and the store alike.
     bool imposta(Chiave chiave, const QString &valore);
     bool setScheda(const Scheda &scheda);
-    bool setChat(const QString &valore); // "1" separate window, "2" merged strip
+    bool setChat(bool separata); // stored as 1, or 2 when merged into the main window
     bool setAscolta(bool on);
     bool setAutRisp(bool on);
     bool setSuoneria(bool on);

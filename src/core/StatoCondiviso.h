@@ -37,19 +37,15 @@ struct StatoCondiviso {
     QString Eta;
     QString Email;
     QString Descrizione;
-    QString Chat;
-    QString Ascolta;
-    QString AutRisp;
-    QString Suoneria;
-    QString Suoni;
+    // Off until the store is read.
+    bool Chat = false; // the chat in a window of its own, else merged into the main window
+    bool Ascolta = false;
+    bool AutRisp = false;
+    bool Suoneria = false;
+    bool Suoni = false;
     qint16 Linguaggio = 0;
-    QString Annuncia;
+    bool Annuncia = false;
 
-    bool suoniAttivi() const { return Suoni == QLatin1String("1"); }
-    bool suoneriaAttiva() const { return suoniAttivi() && Suoneria == QLatin1String("1"); }
-    bool chatSeparata() const { return Chat == QLatin1String("1"); }
-    bool ascolta() const { return Ascolta == QLatin1String("1"); }
-    // Files written by earlier versions rely on any value but 0 answering by itself.
-    bool rispostaAutomatica() const { return AutRisp != QLatin1String("0"); }
-    bool annuncia() const { return Annuncia == QLatin1String("1"); }
+    bool chatSeparata() const { return Chat; }
+    bool suoneriaAttiva() const { return Suoni && Suoneria; }
 };

@@ -122,7 +122,7 @@ void Partita::mossaPropria(int colonna)
     AbilitaColonne(false);
     ++m_stato.Mosse;
     posaPezzo(cella, true);
-    if (m_stato.suoniAttivi())
+    if (m_stato.Suoni)
         emit suona(Risorse::SuonoPezzo);
     m_lampeggio.setUltima(cella);
     m_ultimaAbilitata = true;
@@ -137,7 +137,7 @@ void Partita::mossaPropria(int colonna)
             ++m_punti2;
         m_cronometro.ferma();
         m_lampeggio.linea();
-        if (m_stato.suoniAttivi())
+        if (m_stato.Suoni)
             emit suona(Risorse::SuonoVittoria);
         scriviStorico(m_stato.Nomignolo, Storico::numero(m_stato.Secondi));
         fineRound();
@@ -186,7 +186,7 @@ void Partita::riceviMossa(int cella)
         m_cronometro.avvia();
     ++m_stato.Mosse;
     posaPezzo(cella, false);
-    if (m_stato.suoniAttivi())
+    if (m_stato.Suoni)
         emit suona(Risorse::SuonoPezzo);
     m_lampeggio.setUltima(static_cast<qint16>(cella));
     m_ultimaAbilitata = true;
@@ -212,7 +212,7 @@ void Partita::riceviVittoria(int cella, const std::array<int, 4> &linea, const Q
     for (size_t i = 0; i < linea.size(); ++i)
         m_stato.Vincenti[i] = static_cast<qint16>(linea[i]);
     posaPezzo(cella, false);
-    if (m_stato.suoniAttivi())
+    if (m_stato.Suoni)
         emit suona(Risorse::SuonoVittoria);
     if (m_sessione.apre())
         ++m_punti2;

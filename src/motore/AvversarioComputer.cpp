@@ -9,7 +9,7 @@ AvversarioComputer::AvversarioComputer(int livello, bool chiamante, const QStrin
 {
     m_sessione.iniziaConPeer(chiamante, avversario);
     m_stato.Nomignolo = nomignolo;
-    m_stato.Suoni = QStringLiteral("0");
+    m_stato.Suoni = false;
 
     connect(&m_partita, &Partita::colonneCambiate, this, &AvversarioComputer::colonne);
     connect(&m_giocatore, &GiocatoreComputer::mossaScelta, this, &AvversarioComputer::scelta);

@@ -35,7 +35,7 @@ void Collegamento::ascolta(bool avvisa)
 
 void Collegamento::riprovaAscolto()
 {
-    if (!m_vuoleAscolto || !m_stato.ascolta()) {
+    if (!m_vuoleAscolto || !m_stato.Ascolta) {
         m_riprovaAscolto.stop();
         return;
     }
@@ -79,13 +79,13 @@ void Collegamento::annunciaAscolto()
 
 void Collegamento::riarmaSeChiuso()
 {
-    if (m_stato.ascolta() && m_winsock.State(0) == Winsock::Stato::Chiuso)
+    if (m_stato.Ascolta && m_winsock.State(0) == Winsock::Stato::Chiuso)
         ascolta(true);
 }
 
 void Collegamento::riarmaSeNonInAscolto()
 {
-    if (m_stato.ascolta() && m_winsock.State(0) != Winsock::Stato::InAscolto)
+    if (m_stato.Ascolta && m_winsock.State(0) != Winsock::Stato::InAscolto)
         ascolta(true);
 }
 

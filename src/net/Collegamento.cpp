@@ -146,11 +146,11 @@ void Collegamento::chiuso(int indice)
         return;
     chiudiCorrente();
     if (m_stato.Stato == StatoLink::Gioco) {
-        if (m_stato.rispostaAutomatica()) {
+        if (m_stato.AutRisp) {
             // Nobody may be there to dismiss the notice: the copy takes calls again at once,
             // and a call it accepts closes the notice.
             inattivo();
-            if (m_stato.ascolta())
+            if (m_stato.Ascolta)
                 ascolta(false);
         } else {
             // The state stays "playing" until the notice is dismissed.

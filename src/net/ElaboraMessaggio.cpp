@@ -78,7 +78,7 @@ void Collegamento::handshakeChiamato(const QByteArray &testo)
         m_handshake = Handshake::Salutato;
         m_stato.NomeAvv = lettura.nome;
         emit chiamataRitirata();
-        if (m_stato.rispostaAutomatica()) {
+        if (m_stato.AutRisp) {
             accetta();
         } else {
             m_limiteSquillo.start();

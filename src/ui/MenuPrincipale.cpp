@@ -92,7 +92,7 @@ void StartWin::collegaMenu()
     connect(mnuVisualizzaImpostazioni, &QAction::triggered, this, [this] {
         auto *impostazioni = new frmImpostazioni(m_stato, m_impostazioni, this);
         connect(impostazioni, &frmImpostazioni::confermato, this, [this] {
-            mnuFileAttendiChiamate->setChecked(m_stato.ascolta());
+            mnuFileAttendiChiamate->setChecked(m_stato.Ascolta);
             ApplicaLingua();
             m_chat->DisponiChat();
             emit impostazioniCambiate();

@@ -75,7 +75,7 @@ void StartWin::Load()
         Aspetto::avviso(this, QStringLiteral("avvisoPezzi"),
                         Testi::proprio(Testi::Proprio::PezziNonScritti, m_stato.Linguaggio).arg(m_pezzi.cartella()));
 
-    if (m_stato.ascolta()) {
+    if (m_stato.Ascolta) {
         mnuFileAttendiChiamate->setChecked(true);
         m_collegamento.armaAllAvvio();
     }

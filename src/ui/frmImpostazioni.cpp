@@ -77,19 +77,16 @@ frmImpostazioni::frmImpostazioni(StatoCondiviso &stato, Impostazioni &impostazio
                                          twRect(120, 3330, 5160, 285));
 
     // Load: the ticks from the shared state, then the enabled states they imply.
-    m_optSingola->setChecked(true);
-    if (stato.Chat == QLatin1String("2"))
-        m_optUnita->setChecked(true);
-    m_chkAttendi->setChecked(stato.Ascolta == QLatin1String("1"));
-    m_chkAccetta->setChecked(stato.AutRisp == QLatin1String("1"));
-    m_chkSuoneria->setChecked(stato.Suoneria == QLatin1String("1"));
-    m_chkAnnuncia->setChecked(stato.annuncia());
+    (stato.chatSeparata() ? m_optSingola : m_optUnita)->setChecked(true);
+    m_chkAttendi->setChecked(stato.Ascolta);
+    m_chkAccetta->setChecked(stato.AutRisp);
+    m_chkSuoneria->setChecked(stato.Suoneria);
+    m_chkAnnuncia->setChecked(stato.Annuncia);
     m_chkAccetta->setEnabled(m_chkAttendi->isChecked());
     m_chkSuoneria->setEnabled(m_chkAttendi->isChecked());
-    const bool suoni = stato.Suoni == QLatin1String("1");
-    m_chkSuoni->setChecked(suoni);
+    m_chkSuoni->setChecked(stato.Suoni);
     // The sound switch has the last word on the ring box at load.
-    m_chkSuoneria->setEnabled(suoni);
+    m_chkSuoneria->setEnabled(stato.Suoni);
     didascaliaSuoni();
     m_cmbLing->setCurrentIndex(-1);
 
@@ -113,8 +110,7 @@ void frmImpostazioni::didascaliaSuoni()
 
 void frmImpostazioni::ok()
 {
-    if (m_optSingola->isChecked() || m_optUnita->isChecked())
-        m_impostazioni.setChat(m_optSingola->isChecked() ? QStringLiteral("1") : QStringLiteral("2"));
+    m_impostazioni.setChat(m_optSingola->isChecked());
     // Listening is not switched here; the new value counts the next time it is decided.
     m_impostazioni.setAscolta(m_chkAttendi->isChecked());
     m_impostazioni.setSuoneria(m_chkSuoneria->isChecked());

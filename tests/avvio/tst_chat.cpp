@@ -151,13 +151,13 @@ void TestChat::disposizioneCambiata()
     a->conversazione()->AccodaChat(QStringLiteral("\r\n<Anna> uno"), a->chat()->txtChat);
     QVERIFY(a->chat()->isVisible());
 
-    p.a->app->stato().Chat = QStringLiteral("2");
+    p.a->app->stato().Chat = false;
     a->conversazione()->DisponiChat();
     QVERIFY(!a->chat()->isVisible());
     QCOMPARE(a->altezzaTwips(), StartWin::AltezzaConChat);
     QCOMPARE(testoDi(trascrizioneStriscia(a)), QStringLiteral("\n<Anna> uno"));
 
-    p.a->app->stato().Chat = QStringLiteral("1");
+    p.a->app->stato().Chat = true;
     a->conversazione()->DisponiChat();
     QVERIFY(a->chat()->isVisible());
     QCOMPARE(a->altezzaTwips(), StartWin::AltezzaTavola);

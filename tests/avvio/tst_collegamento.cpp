@@ -214,7 +214,7 @@ void TestCollegamento::chiusuraDuranteIlGioco()
     QVERIFY(cronometro(a->app->partita()).attivo());
 
     // Someone answers by hand here: the notice holds the link until it is dismissed.
-    a->app->stato().AutRisp = QStringLiteral("0");
+    a->app->stato().AutRisp = false;
     b->app->collegamento().termina();
     QTRY_VERIFY_WITH_TIMEOUT(a->app->finestra()->aperta<frmLink>(), Attesa);
     frmLink *notizia = a->app->finestra()->aperta<frmLink>();
@@ -316,7 +316,7 @@ void TestCollegamento::ascoltoFallitoAvvisaERiprova()
                                "programma.\n\nFinché \"Attendi chiamate\" è attivo, riprovo da solo ogni 10 secondi.")
                  .arg(porta));
     // The setting is kept; a user's action that fails again says so again, in one notice.
-    QCOMPARE(occupata.app->stato().Ascolta, QStringLiteral("1"));
+    QVERIFY(occupata.app->stato().Ascolta);
     c.riarmaSeChiuso();
     QCOMPARE(avvisi.count(), 2);
     QTRY_COMPARE_WITH_TIMEOUT(

@@ -260,9 +260,9 @@ void TestIngombri::testiEntrano()
             });
         }
     } else if (finestra == QLatin1String("frmImpostazioni")) {
-        for (const char *suoni : {"1", "0"}) {
-            s.Suoni = QString::fromLatin1(suoni);
-            prova(QStringLiteral("sounds ") + s.Suoni,
+        for (bool suoni : {true, false}) {
+            s.Suoni = suoni;
+            prova(QStringLiteral("sounds %1").arg(int(suoni)),
                   [&] { return new frmImpostazioni(s, c.app->impostazioni(), w); });
         }
     } else if (finestra == QLatin1String("frmIndirizzo")) {

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 class TestImpostazioni : public QObject {
     Q_OBJECT
 private slots:
@@ -24,6 +26,8 @@ private slots:
     void testoScrittoAMano_data();
     void testoScrittoAMano();
     void setterTaglia();
+    void interruttoriSuDisco_data();
+    void interruttoriSuDisco();
 
 private:
     QTemporaryDir m_dir;
@@ -40,14 +44,13 @@ void TestImpostazioni::predefinitiSenzaFile()
     QCOMPARE(s.Eta, QString());
     QCOMPARE(s.Email, QString());
     QCOMPARE(s.Descrizione, QString());
-    QCOMPARE(s.Chat, QStringLiteral("1"));
-    QCOMPARE(s.Ascolta, QStringLiteral("1"));
-    QCOMPARE(s.AutRisp, QStringLiteral("0"));
-    QCOMPARE(s.Suoneria, QStringLiteral("1"));
-    QCOMPARE(s.Suoni, QStringLiteral("1"));
+    QVERIFY(s.Chat);
+    QVERIFY(s.Ascolta);
+    QVERIFY(!s.AutRisp);
+    QVERIFY(s.Suoneria);
+    QVERIFY(s.Suoni);
     QCOMPARE(s.Linguaggio, qint16(0));
-    QCOMPARE(s.Annuncia, QStringLiteral("1"));
-    QVERIFY(s.annuncia());
+    QVERIFY(s.Annuncia);
 }
 
 void TestImpostazioni::predefinitiNonRiscritti()
@@ -98,6 +101,8 @@ void TestImpostazioni::letturaSecondoRegole_data()
                                    << "1" << true;
     QTest::newRow("Ascolta 2 is off") << "Ascolta"
                                       << "2" << false;
+    QTest::newRow("Suoneria true is off") << "Suoneria"
+                                          << "true" << false;
     QTest::newRow("Chat 2 merged") << "Chat"
                                    << "2" << false;
     QTest::newRow("Chat 7 merged") << "Chat"
@@ -112,12 +117,14 @@ void TestImpostazioni::letturaSecondoRegole()
     scriviGrezzo(m_file, Impostazioni::Sezione, chiave, valore);
     StatoCondiviso s;
     Impostazioni(s, m_file).carica();
-    const bool letto = chiave == QLatin1String("AutRisp") ? s.rispostaAutomatica()
-        : chiave == QLatin1String("Suoni")                ? s.suoniAttivi()
-        : chiave == QLatin1String("Ascolta")              ? s.ascolta()
-        : chiave == QLatin1String("Annuncia")             ? s.annuncia()
-                                                          : s.chatSeparata();
-    QCOMPARE(letto, atteso);
+    const std::pair<const char *, bool StatoCondiviso::*> campi[] = {
+        {"AutRisp", &StatoCondiviso::AutRisp},   {"Suoni", &StatoCondiviso::Suoni},
+        {"Suoneria", &StatoCondiviso::Suoneria}, {"Ascolta", &StatoCondiviso::Ascolta},
+        {"Annuncia", &StatoCondiviso::Annuncia}, {"Chat", &StatoCondiviso::Chat}};
+    const auto campo = std::find_if(std::begin(campi), std::end(campi),
+                                    [&](const auto &c) { return chiave == QLatin1String(c.first); });
+    QVERIFY(campo != std::end(campi));
+    QCOMPARE(s.*(campo->second), atteso);
 }
 
 void TestImpostazioni::formatoSuDisco()
@@ -190,12 +197,18 @@ void TestImpostazioni::testoScrittoAMano()
     }
     StatoCondiviso s;
     Impostazioni(s, m_file).carica();
-    const std::pair<const char *, const QString *> campi[] = {
-        {"Nome", &s.Nome},   {"Nomignolo", &s.Nomignolo},     {"Eta", &s.Eta},
-        {"Email", &s.Email}, {"Descrizione", &s.Descrizione}, {"Chat", &s.Chat}};
+    const std::pair<const char *, const QString *> campi[] = {{"Nome", &s.Nome},
+                                                              {"Nomignolo", &s.Nomignolo},
+                                                              {"Eta", &s.Eta},
+                                                              {"Email", &s.Email},
+                                                              {"Descrizione", &s.Descrizione}};
     for (const auto &[nome, campo] : campi)
         if (chiave == QLatin1String(nome))
             QCOMPARE(*campo, atteso);
+    if (!scheda) {
+        QCOMPARE(Impostazioni(s, m_file).leggi(Impostazioni::Chiave::Chat), atteso);
+        QVERIFY(!s.Chat);
+    }
     // Reading cleans the copy only; the file stays as the user left it.
     QFile f(m_file);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -220,6 +233,45 @@ void TestImpostazioni::setterTaglia()
         QCOMPARE(campo->size(), v.lunghezza);
         // The store holds what the copy holds.
         QCOMPARE(leggiGrezzo(m_file, v.sezione, v.nome), *campo);
+    }
+}
+
+void TestImpostazioni::interruttoriSuDisco_data()
+{
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("all on") << true
+                            << QByteArray("[Impostazioni]\nAnnuncia=1\nAscolta=1\nAutRisp=1\nChat=1\nLinguaggio=1\n"
+                                          "Suoneria=1\nSuoni=1\n");
+    QTest::newRow("all off") << false
+                             << QByteArray("[Impostazioni]\nAnnuncia=0\nAscolta=0\nAutRisp=0\nChat=2\nLinguaggio=0\n"
+                                           "Suoneria=0\nSuoni=0\n");
+}
+
+// The file earlier versions wrote for the same choices, byte for byte, and read back the same.
+void TestImpostazioni::interruttoriSuDisco()
+{
+    QFETCH(bool, on);
+    QFETCH(QByteArray, file);
+    StatoCondiviso s;
+    Impostazioni i(s, m_file);
+    QVERIFY(i.setChat(on));
+    QVERIFY(i.setAscolta(on));
+    QVERIFY(i.setAutRisp(on));
+    QVERIFY(i.setSuoneria(on));
+    QVERIFY(i.setSuoni(on));
+    QVERIFY(i.setLinguaggio(on ? 1 : 0));
+    QVERIFY(i.setAnnuncia(on));
+    QFile f(m_file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), file);
+
+    StatoCondiviso letto;
+    Impostazioni(letto, m_file).carica();
+    for (const StatoCondiviso *t : {&s, &letto}) {
+        const QList<bool> valori{t->Chat, t->Ascolta, t->AutRisp, t->Suoneria, t->Suoni, t->Annuncia};
+        QCOMPARE(valori, QList<bool>(6, on));
+        QCOMPARE(t->Linguaggio, qint16(on ? 1 : 0));
     }
 }
 

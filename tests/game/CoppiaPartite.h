@@ -89,7 +89,7 @@ private:
     {
         sessione.iniziaConPeer(chiamante, avv);
         s.Nomignolo = io;
-        s.Suoni = QStringLiteral("1");
+        s.Suoni = true;
     }
 
     static void collega(Partita &da, Partita &verso, QStringList &log, QList<std::function<void()>> &coda)

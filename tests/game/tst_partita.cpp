@@ -34,7 +34,7 @@ struct Lato {
     explicit Lato(bool chiamante = false)
     {
         sessione.iniziaConPeer(chiamante, QStringLiteral("Bea"));
-        s.Suoni = QStringLiteral("1");
+        s.Suoni = true;
         p.azzeraPerTavola(true);
     }
 
@@ -246,7 +246,7 @@ void TestPartita::mossaPropriaIgnorata()
 void TestPartita::senzaSuoni()
 {
     Lato l;
-    l.s.Suoni = QStringLiteral("0");
+    l.s.Suoni = false;
     QSignalSpy suoni(&l.p, &Partita::suona);
     for (int k = 0; k < 3; ++k) {
         l.p.riceviMossa(45 + k);

@@ -38,7 +38,7 @@ struct Lato {
     {
         sessione.iniziaConPeer(chiamante, chiamante ? QStringLiteral("Luigi") : QStringLiteral("Mario"));
         s.Nomignolo = chiamante ? QStringLiteral("Mario") : QStringLiteral("Luigi");
-        s.Suoni = QStringLiteral("1");
+        s.Suoni = true;
         p.azzeraPerTavola(true);
     }
 

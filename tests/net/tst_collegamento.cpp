@@ -25,11 +25,11 @@ struct Link {
     Winsock winsock{0};
     std::unique_ptr<Collegamento> collegamento;
 
-    explicit Link(const QString &autRisp, quint16 portaRemota = 0)
+    explicit Link(bool autRisp, quint16 portaRemota = 0)
     {
         stato.Stato = StatoLink::Inattivo;
         stato.Nomignolo = QStringLiteral("Anna");
-        stato.Ascolta = QStringLiteral("1");
+        stato.Ascolta = true;
         stato.AutRisp = autRisp;
         collegamento = std::make_unique<Collegamento>(stato, winsock, 0, portaRemota);
         collegamento->armaAllAvvio();
@@ -94,7 +94,7 @@ private slots:
 void TestCollegamentoRete::salutiARaffica()
 {
     // Thousands of greetings in one write ring once.
-    Link l(QStringLiteral("0"));
+    Link l(false);
     QSignalSpy squilli(l.collegamento.get(), &Collegamento::chiamataInArrivo);
     Chiamante c(l.porta());
     QVERIFY(c.connesso());
@@ -112,7 +112,7 @@ void TestCollegamentoRete::salutiARaffica()
 void TestCollegamentoRete::ritiroSoloDopoIlSaluto()
 {
     // After the greeting only a withdrawal counts, once.
-    Link l(QStringLiteral("0"));
+    Link l(false);
     QSignalSpy squilli(l.collegamento.get(), &Collegamento::chiamataInArrivo);
     QSignalSpy ritiri(l.collegamento.get(), &Collegamento::chiamataRitirata);
     Chiamante c(l.porta());
@@ -132,7 +132,7 @@ void TestCollegamentoRete::rifiutiARaffica()
     // A callee answers once: a stream of refusals is one refusal.
     QTcpServer chiamato;
     QVERIFY(chiamato.listen(QHostAddress::LocalHost, 0));
-    Link l(QStringLiteral("1"), chiamato.serverPort());
+    Link l(true, chiamato.serverPort());
     QSignalSpy rifiuti(l.collegamento.get(), &Collegamento::rifiutato);
     QVERIFY(l.collegamento->chiama(QStringLiteral("127.0.0.1")));
     QVERIFY(chiamato.waitForNewConnection(Attesa));
@@ -150,7 +150,7 @@ void TestCollegamentoRete::rifiutiARaffica()
 void TestCollegamentoRete::numeriDegliElementiRiusati()
 {
     // Past the last 16-bit number the numbers of elements that are gone come round again.
-    Link l(QStringLiteral("1"));
+    Link l(true);
     l.stato.IndiceSock = Collegamento::UltimoElemento - 1;
     QList<qint16> indici;
     for (int i = 0; i < 3; ++i) {
@@ -173,7 +173,7 @@ void TestCollegamentoRete::chiamataUscenteDopoLUltimoNumero()
 {
     QTcpServer chiamato;
     QVERIFY(chiamato.listen(QHostAddress::LocalHost, 0));
-    Link l(QStringLiteral("1"), chiamato.serverPort());
+    Link l(true, chiamato.serverPort());
     l.stato.IndiceSock = Collegamento::UltimoElemento;
     QVERIFY(l.collegamento->chiama(QStringLiteral("127.0.0.1")));
     QCOMPARE(l.stato.IndiceSock, qint16(1));
@@ -188,7 +188,7 @@ void TestCollegamentoRete::chiamanteMutoNonTieneLaLinea()
 {
     // A caller that never greets keeps nobody waiting: the real one is answered at once, and
     // the silent one has lost the line.
-    Link l(QStringLiteral("1"));
+    Link l(true);
     Chiamante muto(l.porta());
     QVERIFY(muto.connesso());
     QTRY_COMPARE_WITH_TIMEOUT(l.stato.Stato, StatoLink::Handshake, Attesa);
@@ -222,7 +222,7 @@ void TestCollegamentoRete::assedi()
     QFETCH(int, quanti);
     QFETCH(int, indirizzi);
     QFETCH(QByteArray, goccia);
-    Link l(QStringLiteral("1"));
+    Link l(true);
     std::vector<std::unique_ptr<Chiamante>> estranei;
     for (int i = 0; i < quanti; ++i) {
         estranei.push_back(std::make_unique<Chiamante>(l.porta(), 2 + i % indirizzi));
@@ -248,7 +248,7 @@ void TestCollegamentoRete::ognunoColSuoTempo()
 {
     // Each connection that has not greeted has its own time from its own arrival: when the
     // first one's is up, the later one stays, and greets in time.
-    Link l(QStringLiteral("1"));
+    Link l(true);
     auto *attesa = l.collegamento->findChild<QTimer *>(QStringLiteral("attesaSaluto"));
     QVERIFY(attesa);
     Chiamante primo(l.porta(), 2);
@@ -268,7 +268,7 @@ void TestCollegamentoRete::ognunoColSuoTempo()
     QVERIFY(!attesa->isActive());
 
     // The last one's time up leaves the link idle.
-    Link m(QStringLiteral("1"));
+    Link m(true);
     Chiamante solo(m.porta(), 2);
     QVERIFY(solo.connesso());
     QTRY_COMPARE_WITH_TIMEOUT(m.stato.Stato, StatoLink::Handshake, Attesa);
@@ -282,7 +282,7 @@ void TestCollegamentoRete::chiAspettaDiPiuFaPosto()
 {
     // The room full, the one that has waited longest makes room; an address that holds its share
     // makes room from its own.
-    Link l(QStringLiteral("1"));
+    Link l(true);
     std::vector<std::unique_ptr<Chiamante>> seduti;
     for (int i = 0; i < SalaAttesa::Posti; ++i) {
         seduti.push_back(std::make_unique<Chiamante>(l.porta(), 2 + i / SalaAttesa::PostiPerIndirizzo));
@@ -308,7 +308,7 @@ void TestCollegamentoRete::squilloSenzaRisposta()
 {
     // A ring nobody answers ends by itself: the dialog closes as on a withdrawal, the caller is
     // let go and the next one rings.
-    Link l(QStringLiteral("0"));
+    Link l(false);
     QSignalSpy squilli(l.collegamento.get(), &Collegamento::chiamataInArrivo);
     QSignalSpy ritiri(l.collegamento.get(), &Collegamento::chiamataRitirata);
     auto *limite = l.collegamento->findChild<QTimer *>(QStringLiteral("limiteSquillo"));
@@ -342,7 +342,7 @@ void TestCollegamentoRete::squilloSenzaRisposta()
 void TestCollegamentoRete::ritiratoCheResta()
 {
     // A caller that withdraws and stays is dropped as a silent one is.
-    Link l(QStringLiteral("0"));
+    Link l(false);
     Chiamante c(l.porta());
     QVERIFY(c.connesso());
     c.s.write(Protocollo::saluto(QStringLiteral("Bea")));

@@ -26,11 +26,11 @@ struct Banco {
     QByteArray ricevuti;              // what reached the other copy
     std::map<QByteArray, int> segnali;
 
-    explicit Banco(const QString &autRisp = QStringLiteral("1"))
+    explicit Banco(bool autRisp = true)
     {
         altro.listen(QHostAddress::LocalHost, 0);
         stato.Nomignolo = QStringLiteral("Anna");
-        stato.Ascolta = QStringLiteral("1");
+        stato.Ascolta = true;
         stato.AutRisp = autRisp;
         c = std::make_unique<Collegamento>(stato, winsock, 0, altro.serverPort());
         c->armaAllAvvio();
@@ -94,7 +94,7 @@ struct Riga {
     const char *nome;
     std::function<void(Banco &)> prima; // into the From state
     std::function<void(Banco &)> evento;
-    QString autRisp;
+    bool autRisp;
     // After the event, once fatto holds.
     std::function<bool(Banco &)> fatto;
     StatoLink stato;
@@ -111,14 +111,14 @@ const std::vector<Riga> &righe()
     // A row in a few lines reads better than a field per line.
     // clang-format off
     static const std::vector<Riga> r{
-        {"start-up: idle and listening", [](Banco &) {}, [](Banco &) {}, "1", [](Banco &) { return true; },
+        {"start-up: idle and listening", [](Banco &) {}, [](Banco &) {}, Vero, [](Banco &) { return true; },
          StatoLink::Inattivo, Falso, Vero, {}, {}},
         {"idle, a request: callee handshake with the callee's pieces", [](Banco &) {},
-         [](Banco &b) { b.chiamatoInHandshake(); }, "1", [](Banco &) { return true; }, StatoLink::Handshake, Falso, Vero, {},
+         [](Banco &b) { b.chiamatoInHandshake(); }, Vero, [](Banco &) { return true; }, StatoLink::Handshake, Falso, Vero, {},
          {}},
-        {"idle, a call: element 0 closed, calling", [](Banco &) {}, [](Banco &b) { b.inChiamata(); }, "1",
+        {"idle, a call: element 0 closed, calling", [](Banco &) {}, [](Banco &b) { b.inChiamata(); }, Vero,
          [](Banco &) { return true; }, StatoLink::Inattivo, Vero, Falso, {}, {}},
-        {"calling, connected: the greeting, caller handshake", [](Banco &b) { b.inChiamata(); }, [](Banco &) {}, "1",
+        {"calling, connected: the greeting, caller handshake", [](Banco &b) { b.inChiamata(); }, [](Banco &) {}, Vero,
          [](Banco &b) { return b.stato.Stato == StatoLink::Handshake && b.altro.hasPendingConnections(); }, StatoLink::Handshake,
          Vero, Falso, {}, {}},
         {"calling, given up before connecting: idle, listening again",
@@ -128,12 +128,12 @@ const std::vector<Riga> &righe()
              b.c->riarmaSeNonInAscolto();
              b.c->chiamataConclusa();
          },
-         "1", [](Banco &) { return true; }, StatoLink::Inattivo, Falso, Vero, {}, {}},
+         Vero, [](Banco &) { return true; }, StatoLink::Inattivo, Falso, Vero, {}, {}},
         {"caller handshake, accepted: playing", [](Banco &b) { b.chiamanteInHandshake(); },
-         [](Banco &b) { b.pari->write(Protocollo::accetta(QStringLiteral("Bea"))); }, "1",
+         [](Banco &b) { b.pari->write(Protocollo::accetta(QStringLiteral("Bea"))); }, Vero,
          [](Banco &b) { return b.stato.Stato == StatoLink::Gioco; }, StatoLink::Gioco, Vero, Falso, {}, {{"partitaIniziata", 1}}},
         {"caller handshake, refused: still in the handshake", [](Banco &b) { b.chiamanteInHandshake(); },
-         [](Banco &b) { b.pari->write(Protocollo::rifiuta()); }, "1",
+         [](Banco &b) { b.pari->write(Protocollo::rifiuta()); }, Vero,
          [](Banco &b) { return b.segnali["rifiutato"] == 1; }, StatoLink::Handshake, Vero, Falso, {}, {{"rifiutato", 1}}},
         {"caller handshake, given up: the withdrawal, idle, listening again",
          [](Banco &b) { b.chiamanteInHandshake(); },
@@ -142,20 +142,20 @@ const std::vector<Riga> &righe()
              b.c->riarmaSeNonInAscolto();
              b.c->chiamataConclusa();
          },
-         "1", [](Banco &b) { return b.ricevuti == Protocollo::ritiro(); }, StatoLink::Inattivo, Falso, Vero,
+         Vero, [](Banco &b) { return b.ricevuti == Protocollo::ritiro(); }, StatoLink::Inattivo, Falso, Vero,
          Protocollo::ritiro(), {}},
         {"caller handshake, the callee hangs up: idle", [](Banco &b) { b.chiamanteInHandshake(); },
-         [](Banco &b) { b.pari->disconnectFromHost(); }, "1",
+         [](Banco &b) { b.pari->disconnectFromHost(); }, Vero,
          [](Banco &b) { return b.stato.Stato == StatoLink::Inattivo; }, StatoLink::Inattivo, Falso, Falso, {}, {}},
         {"callee handshake, no greeting: idle", [](Banco &b) { b.chiamatoInHandshake(); },
-         [](Banco &b) { b.pari->write("GET / HTTP/1.0\r\n"); }, "1",
+         [](Banco &b) { b.pari->write("GET / HTTP/1.0\r\n"); }, Vero,
          [](Banco &b) { return b.stato.Stato == StatoLink::Inattivo; }, StatoLink::Inattivo, Falso, Vero, {}, {}},
         {"callee handshake, a greeting with automatic answer: playing", [](Banco &b) { b.chiamatoInHandshake(); },
-         [](Banco &b) { b.pari->write(Protocollo::saluto(QStringLiteral("Bea"))); }, "1",
+         [](Banco &b) { b.pari->write(Protocollo::saluto(QStringLiteral("Bea"))); }, Vero,
          [](Banco &b) { return b.stato.Stato == StatoLink::Gioco && b.ricevuti.endsWith("\r\n"); }, StatoLink::Gioco, Falso, Falso,
          Protocollo::accetta(QStringLiteral("Anna")), {{"partitaIniziata", 1}, {"chiamataRitirata", 1}}},
         {"callee handshake, a greeting to ask about: the ring", [](Banco &b) { b.chiamatoInHandshake(); },
-         [](Banco &b) { b.pari->write(Protocollo::saluto(QStringLiteral("Bea"))); }, "0",
+         [](Banco &b) { b.pari->write(Protocollo::saluto(QStringLiteral("Bea"))); }, Falso,
          [](Banco &b) { return b.segnali["chiamataInArrivo"] == 1; }, StatoLink::Handshake, Falso, Vero, {},
          {{"chiamataInArrivo", 1}, {"chiamataRitirata", 1}}},
         {"callee handshake, the withdrawal: the ring stops", [](Banco &b) { b.chiamatoSalutato(); },
@@ -163,10 +163,10 @@ const std::vector<Riga> &righe()
              b.segnali.clear();
              b.pari->write(Protocollo::ritiro());
          },
-         "0", [](Banco &b) { return b.segnali["chiamataRitirata"] == 1; }, StatoLink::Handshake, Falso, Vero, {},
+         Falso, [](Banco &b) { return b.segnali["chiamataRitirata"] == 1; }, StatoLink::Handshake, Falso, Vero, {},
          {{"chiamataRitirata", 1}}},
         {"callee handshake, the user accepts: playing", [](Banco &b) { b.chiamatoSalutato(); },
-         [](Banco &b) { QVERIFY(b.c->accetta()); }, "0", [](Banco &b) { return b.ricevuti.endsWith("\r\n"); },
+         [](Banco &b) { QVERIFY(b.c->accetta()); }, Falso, [](Banco &b) { return b.ricevuti.endsWith("\r\n"); },
          StatoLink::Gioco, Falso, Falso, Protocollo::accetta(QStringLiteral("Anna")),
          {{"chiamataInArrivo", 1}, {"chiamataRitirata", 1}, {"partitaIniziata", 1}}},
         {"callee handshake, the user accepts a caller gone: idle",
@@ -175,26 +175,26 @@ const std::vector<Riga> &righe()
              b.pari->abort();
              QVERIFY(b.attendi([&b] { return b.stato.Stato == StatoLink::Inattivo; }));
          },
-         [](Banco &b) { QVERIFY(!b.c->accetta()); }, "0", [](Banco &) { return true; }, StatoLink::Inattivo, Falso, Vero,
+         [](Banco &b) { QVERIFY(!b.c->accetta()); }, Falso, [](Banco &) { return true; }, StatoLink::Inattivo, Falso, Vero,
          {}, {{"chiamataInArrivo", 1}, {"chiamataRitirata", 1}}},
         {"callee handshake, the user refuses: the refusal, idle", [](Banco &b) { b.chiamatoSalutato(); },
-         [](Banco &b) { b.c->rifiuta(); }, "0", [](Banco &b) { return b.ricevuti == Protocollo::rifiuta(); },
+         [](Banco &b) { b.c->rifiuta(); }, Falso, [](Banco &b) { return b.ricevuti == Protocollo::rifiuta(); },
          StatoLink::Inattivo, Falso, Vero, Protocollo::rifiuta(), {{"chiamataInArrivo", 1}, {"chiamataRitirata", 1}}},
         {"callee handshake, the caller hangs up: idle", [](Banco &b) { b.chiamatoInHandshake(); },
-         [](Banco &b) { b.pari->disconnectFromHost(); }, "1",
+         [](Banco &b) { b.pari->disconnectFromHost(); }, Vero,
          [](Banco &b) { return b.stato.Stato == StatoLink::Inattivo; }, StatoLink::Inattivo, Falso, Vero, {}, {}},
         {"playing (callee), a new game: idle, listening again", [](Banco &b) { b.inGioco(false); },
          [](Banco &b) {
              b.c->termina();
              b.c->riarmaSeNonInAscolto();
          },
-         "1", [](Banco &) { return true; }, StatoLink::Inattivo, Falso, Vero, {}, {}},
+         Vero, [](Banco &) { return true; }, StatoLink::Inattivo, Falso, Vero, {}, {}},
         {"handshake (caller), a new game: idle, listening again", [](Banco &b) { b.chiamanteInHandshake(); },
          [](Banco &b) {
              b.c->termina();
              b.c->riarmaSeNonInAscolto();
          },
-         "1", [](Banco &) { return true; }, StatoLink::Inattivo, Vero, Vero, {}, {}},
+         Vero, [](Banco &) { return true; }, StatoLink::Inattivo, Vero, Vero, {}, {}},
         {"playing (caller), the peer hangs up: the notice, then idle and listening",
          [](Banco &b) { b.inGioco(true); },
          [](Banco &b) {
@@ -205,7 +205,7 @@ const std::vector<Riga> &righe()
              QVERIFY(!b.inAscolto());
              b.c->notiziaChiusa();
          },
-         "0", [](Banco &) { return true; }, StatoLink::Inattivo, Falso, Vero, {}, {{"collegamentoChiuso", 1}}},
+         Falso, [](Banco &) { return true; }, StatoLink::Inattivo, Falso, Vero, {}, {{"collegamentoChiuso", 1}}},
         {"playing (caller) answering by itself, the peer hangs up: idle and listening at once, under the notice",
          [](Banco &b) { b.inGioco(true); },
          [](Banco &b) {
@@ -215,16 +215,16 @@ const std::vector<Riga> &righe()
              QVERIFY(b.inAscolto());
              b.c->notiziaChiusa(); // dismissed later: nothing more happens
          },
-         "1", [](Banco &) { return true; }, StatoLink::Inattivo, Falso, Vero, {}, {{"collegamentoChiuso", 1}}},
+         Vero, [](Banco &) { return true; }, StatoLink::Inattivo, Falso, Vero, {}, {{"collegamentoChiuso", 1}}},
         {"playing (callee), the user ends the game: idle, listening again", [](Banco &b) { b.inGioco(false); },
          [](Banco &b) {
              b.c->termina();
              b.c->riarmaSeNonInAscolto();
          },
-         "1", [](Banco &b) { return b.pari->state() == QAbstractSocket::UnconnectedState; }, StatoLink::Inattivo, Falso, Vero,
+         Vero, [](Banco &b) { return b.pari->state() == QAbstractSocket::UnconnectedState; }, StatoLink::Inattivo, Falso, Vero,
          {}, {}},
         {"idle, a close: only the caller flag clears", [](Banco &b) { b.inChiamata(); },
-         [](Banco &b) { emit b.winsock.CloseEvent(b.stato.IndiceSock); }, "1", [](Banco &) { return true; },
+         [](Banco &b) { emit b.winsock.CloseEvent(b.stato.IndiceSock); }, Vero, [](Banco &) { return true; },
          StatoLink::Inattivo, Falso, Falso, {}, {}},
     };
     // clang-format on

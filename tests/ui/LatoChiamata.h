@@ -67,17 +67,17 @@ struct Pari {
 // One side of the link with a stand-in for its main window, which opens and closes the dialogs
 // as the real one does.
 struct Lato {
-    explicit Lato(quint16 portaRemota, const QString &nomignolo = QStringLiteral("Anna"),
-                  const QString &ascolta = QStringLiteral("1"), int lingua = 0)
+    explicit Lato(quint16 portaRemota, const QString &nomignolo = QStringLiteral("Anna"), bool ascolta = true,
+                  int lingua = 0)
         : collegamento(stato, winsock, 0, portaRemota)
     {
         stato.Nomignolo = nomignolo;
         stato.Ascolta = ascolta;
-        stato.AutRisp = QStringLiteral("0");
-        stato.Suoni = stato.Suoneria = QStringLiteral("1");
+        stato.AutRisp = false;
+        stato.Suoni = stato.Suoneria = true;
         stato.Linguaggio = qint16(lingua);
         stato.Stato = StatoLink::Inattivo;
-        if (stato.ascolta())
+        if (ascolta)
             collegamento.armaAllAvvio();
         QObject::connect(&collegamento, &Collegamento::chiamataInArrivo, &principale, [this] {
             richiesta = new frmRequest(stato, collegamento, suoni, &principale);

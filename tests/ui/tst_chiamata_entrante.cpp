@@ -35,7 +35,7 @@ void TestChiamataEntrante::richiestaTesti()
     QFETCH(QString, nome);
     QFETCH(int, lingua);
     QFETCH(QStringList, testi);
-    Lato lato(0, QStringLiteral("Bruno"), QStringLiteral("1"), lingua);
+    Lato lato(0, QStringLiteral("Bruno"), true, lingua);
     lato.stato.NomeAvv = nome;
     auto *r = new frmRequest(lato.stato, lato.collegamento, lato.suoni, &lato.principale);
     const QStringList visti{r->lblReqName->text(), r->lblTopic->text(), r->cmdAccetto->text(), r->cmdRifiuto->text()};
@@ -48,23 +48,19 @@ void TestChiamataEntrante::richiestaTesti()
 
 void TestChiamataEntrante::squillo_data()
 {
-    QTest::addColumn<QString>("suoni");
-    QTest::addColumn<QString>("suoneria");
+    QTest::addColumn<bool>("suoni");
+    QTest::addColumn<bool>("suoneria");
     QTest::addColumn<bool>("squilla");
-    QTest::newRow("suoni e suoneria") << "1"
-                                      << "1" << true;
-    QTest::newRow("senza suoneria") << "1"
-                                    << "0" << false;
-    QTest::newRow("senza suoni") << "0"
-                                 << "1" << false;
-    QTest::newRow("niente") << "0"
-                            << "0" << false;
+    QTest::newRow("suoni e suoneria") << true << true << true;
+    QTest::newRow("senza suoneria") << true << false << false;
+    QTest::newRow("senza suoni") << false << true << false;
+    QTest::newRow("niente") << false << false << false;
 }
 
 void TestChiamataEntrante::squillo()
 {
-    QFETCH(QString, suoni);
-    QFETCH(QString, suoneria);
+    QFETCH(bool, suoni);
+    QFETCH(bool, suoneria);
     QFETCH(bool, squilla);
     Lato lato(0);
     lato.stato.Suoni = suoni;
@@ -216,7 +212,7 @@ void TestChiamataEntrante::dueCopie()
 {
     QFETCH(QString, esito);
     Lato chiamato(0, QStringLiteral("Bruno"));
-    Lato chiamante(chiamato.winsock.LocalPort(0), QStringLiteral("Anna"), QStringLiteral("1"), 1);
+    Lato chiamante(chiamato.winsock.LocalPort(0), QStringLiteral("Anna"), true, 1);
     QPointer<frmIP> f = chiamante.chiama();
     QTRY_VERIFY(chiamato.richiesta);
     QCOMPARE(chiamato.richiesta->lblReqName->text(), QStringLiteral("ANNA"));

@@ -52,7 +52,7 @@ void TestChiamataUscente::apertura()
     QFETCH(int, lingua);
     QFETCH(QStringList, testi);
     Pari pari;
-    Lato lato(pari.server.serverPort(), QStringLiteral("Anna"), QStringLiteral("1"), lingua);
+    Lato lato(pari.server.serverPort(), QStringLiteral("Anna"), true, lingua);
     frmIP *f = new frmIP(lato.stato, lato.collegamento, &lato.principale);
     const QStringList visti{f->windowTitle(), f->lblTopic->text(),   f->lblInd->text(),
                             f->cmdOk->text(), f->cmdAnnulla->text(), stato(f)};
@@ -129,7 +129,7 @@ void TestChiamataUscente::rifiuto()
     QFETCH(QString, rifiutata);
     QFETCH(QString, attesa);
     Pari pari;
-    Lato lato(pari.server.serverPort(), QStringLiteral("Anna"), QStringLiteral("1"), lingua);
+    Lato lato(pari.server.serverPort(), QStringLiteral("Anna"), true, lingua);
     frmIP *f = lato.chiama();
     QTRY_VERIFY(pari.haRicevuto(SalutoAnna));
     lato.tick(5);
@@ -147,20 +147,17 @@ void TestChiamataUscente::rifiuto()
 void TestChiamataUscente::scadenzaSenzaConnessione_data()
 {
     QTest::addColumn<int>("lingua");
-    QTest::addColumn<QString>("ascolta");
+    QTest::addColumn<bool>("ascolta");
     QTest::addColumn<QString>("nessunaRisposta");
-    QTest::newRow("italiano, in ascolto") << 0 << "1"
-                                          << "NESSUNA RISPOSTA";
-    QTest::newRow("english, in ascolto") << 1 << "1"
-                                         << "NO ANSWER";
-    QTest::newRow("english, non in ascolto") << 1 << "0"
-                                             << "NO ANSWER";
+    QTest::newRow("italiano, in ascolto") << 0 << true << "NESSUNA RISPOSTA";
+    QTest::newRow("english, in ascolto") << 1 << true << "NO ANSWER";
+    QTest::newRow("english, non in ascolto") << 1 << false << "NO ANSWER";
 }
 
 void TestChiamataUscente::scadenzaSenzaConnessione()
 {
     QFETCH(int, lingua);
-    QFETCH(QString, ascolta);
+    QFETCH(bool, ascolta);
     QFETCH(QString, nessunaRisposta);
     Pari pari;
     Lato lato(pari.server.serverPort(), QStringLiteral("Anna"), ascolta, lingua);
@@ -175,7 +172,7 @@ void TestChiamataUscente::scadenzaSenzaConnessione()
     QVERIFY(inAttesa(f));
     QCOMPARE(lato.stato.Stato, StatoLink::Inattivo);
     QVERIFY(lato.stato.Chiamante); // the dialog is still open
-    QCOMPARE(lato.winsock.State(0), ascolta == "1" ? Winsock::Stato::InAscolto : Winsock::Stato::Chiuso);
+    QCOMPARE(lato.winsock.State(0), ascolta ? Winsock::Stato::InAscolto : Winsock::Stato::Chiuso);
     // The given-up attempt never greets, even though the peer had taken the connection.
     QTRY_VERIFY(!pari.connessioni.empty() && pari.ultima().chiusa);
     QCOMPARE(pari.ultima().dati, QByteArray());
@@ -206,20 +203,20 @@ void TestChiamataUscente::scadenzaConnesso()
 
 void TestChiamataUscente::annulla_data()
 {
-    QTest::addColumn<QString>("ascolta");
+    QTest::addColumn<bool>("ascolta");
     QTest::addColumn<bool>("elemento0Aperto"); // element 0 listens when the dialog opens
     QTest::addColumn<bool>("connesso");        // cancel while the call is connected
     QTest::addColumn<Winsock::Stato>("elemento0Dopo");
-    QTest::newRow("prima, gia in ascolto") << "1" << true << false << Winsock::Stato::InAscolto;
-    QTest::newRow("prima, riarma") << "1" << false << false << Winsock::Stato::InAscolto;
-    QTest::newRow("prima, non ascolta") << "0" << false << false << Winsock::Stato::Chiuso;
-    QTest::newRow("durante, riarma") << "1" << true << true << Winsock::Stato::InAscolto;
-    QTest::newRow("durante, non ascolta") << "0" << false << true << Winsock::Stato::Chiuso;
+    QTest::newRow("prima, gia in ascolto") << true << true << false << Winsock::Stato::InAscolto;
+    QTest::newRow("prima, riarma") << true << false << false << Winsock::Stato::InAscolto;
+    QTest::newRow("prima, non ascolta") << false << false << false << Winsock::Stato::Chiuso;
+    QTest::newRow("durante, riarma") << true << true << true << Winsock::Stato::InAscolto;
+    QTest::newRow("durante, non ascolta") << false << false << true << Winsock::Stato::Chiuso;
 }
 
 void TestChiamataUscente::annulla()
 {
-    QFETCH(QString, ascolta);
+    QFETCH(bool, ascolta);
     QFETCH(bool, elemento0Aperto);
     QFETCH(bool, connesso);
     QFETCH(Winsock::Stato, elemento0Dopo);

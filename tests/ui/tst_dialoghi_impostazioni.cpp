@@ -32,13 +32,18 @@ private slots:
     void regoleDiAbilitazione();
     void okSalva_data();
     void okSalva();
+    void daFile_data();
+    void daFile();
     void lingua_data();
     void lingua();
     void okChiudePrimaDiConfermare();
     void annullaNonSalva();
 
 private:
-    void apri(const QStringList &valori = {"1", "1", "0", "1", "1"});
+    void apri(const QList<bool> &valori = {true, true, false, true, true});
+    void mostra();
+    void verificaCaricato(const QList<bool> &stato);
+    void verificaSalvato(const QStringList &salvati);
     QString letto(const QString &chiave) const;
     template<typename T> T *trova(const QString &nome) { return m_dlg->findChild<T *>(nome); }
 
@@ -64,14 +69,19 @@ void TestImpostazioni::cleanup()
     m_dir.reset();
 }
 
-// valori: Chat, Ascolta, AutRisp, Suoneria, Suoni.
-void TestImpostazioni::apri(const QStringList &valori)
+// valori: Chat (a window of its own), Ascolta, AutRisp, Suoneria, Suoni.
+void TestImpostazioni::apri(const QList<bool> &valori)
 {
     m_stato.Chat = valori[0];
     m_stato.Ascolta = valori[1];
     m_stato.AutRisp = valori[2];
     m_stato.Suoneria = valori[3];
     m_stato.Suoni = valori[4];
+    mostra();
+}
+
+void TestImpostazioni::mostra()
+{
     m_dlg = new frmImpostazioni(m_stato, *m_impostazioni, nullptr);
     m_dlg->show();
 }
@@ -128,28 +138,31 @@ void TestImpostazioni::testi()
 
 void TestImpostazioni::caricamento_data()
 {
-    QTest::addColumn<QStringList>("valori");
+    QTest::addColumn<QList<bool>>("valori");
     // Expected, in order: optSingola, chkAttendi, chkAccetta ticked/enabled,
     // chkSuoneria ticked/enabled, chkSuoni ticked.
     QTest::addColumn<QList<bool>>("stato");
-    QTest::newRow("predefiniti") << QStringList{"1", "1", "0", "1", "1"}
+    QTest::newRow("predefiniti") << QList<bool>{true, true, false, true, true}
                                  << QList<bool>{true, true, false, true, true, true, true};
     QTest::newRow("niente attesa, suoni accesi")
-        << QStringList{"1", "0", "1", "1", "1"} << QList<bool>{true, false, true, false, true, true, true};
+        << QList<bool>{true, false, true, true, true} << QList<bool>{true, false, true, false, true, true, true};
     QTest::newRow("suoni spenti, attesa accesa")
-        << QStringList{"2", "1", "1", "1", "0"} << QList<bool>{false, true, true, true, true, false, false};
-    QTest::newRow("tutto spento") << QStringList{"2", "0", "0", "0", "0"}
+        << QList<bool>{false, true, true, true, false} << QList<bool>{false, true, true, true, true, false, false};
+    QTest::newRow("tutto spento") << QList<bool>{false, false, false, false, false}
                                   << QList<bool>{false, false, false, false, false, false, false};
-    QTest::newRow("valori strani") << QStringList{"7", "2", "2", "x", "2"}
-                                   << QList<bool>{true, false, false, false, false, false, false};
 }
 
 void TestImpostazioni::caricamento()
 {
-    QFETCH(QStringList, valori);
+    QFETCH(QList<bool>, valori);
     QFETCH(QList<bool>, stato);
     m_stato.Linguaggio = 1;
     apri(valori);
+    verificaCaricato(stato);
+}
+
+void TestImpostazioni::verificaCaricato(const QList<bool> &stato)
+{
     QCOMPARE(trova<QRadioButton>("optSingola")->isChecked(), stato[0]);
     QCOMPARE(trova<QRadioButton>("optUnita")->isChecked(), !stato[0]);
     QCOMPARE(trova<QCheckBox>("chkAttendi")->isChecked(), stato[1]);
@@ -165,13 +178,13 @@ void TestImpostazioni::caricamento()
 
 void TestImpostazioni::regoleDiAbilitazione_data()
 {
-    QTest::addColumn<QStringList>("valori");
+    QTest::addColumn<QList<bool>>("valori");
     QTest::addColumn<QStringList>("clic");
     QTest::addColumn<bool>("accettaAbilitato");
     QTest::addColumn<bool>("suoneriaAbilitata");
     QTest::addColumn<QString>("didascalia");
-    const QStringList senzaAttesa{"1", "0", "0", "1", "1"};
-    const QStringList predefiniti{"1", "1", "0", "1", "1"};
+    const QList<bool> senzaAttesa{true, false, false, true, true};
+    const QList<bool> predefiniti{true, true, false, true, true};
     QTest::newRow("attesa due volte") << senzaAttesa << QStringList{"chkAttendi", "chkAttendi"} << false << false
                                       << "Suoni Attivati";
     QTest::newRow("attesa accesa") << senzaAttesa << QStringList{"chkAttendi"} << true << true << "Suoni Attivati";
@@ -186,7 +199,7 @@ void TestImpostazioni::regoleDiAbilitazione_data()
 
 void TestImpostazioni::regoleDiAbilitazione()
 {
-    QFETCH(QStringList, valori);
+    QFETCH(QList<bool>, valori);
     QFETCH(QStringList, clic);
     QFETCH(bool, accettaAbilitato);
     QFETCH(bool, suoneriaAbilitata);
@@ -203,40 +216,85 @@ void TestImpostazioni::regoleDiAbilitazione()
 
 void TestImpostazioni::okSalva_data()
 {
-    QTest::addColumn<QStringList>("valori");
+    QTest::addColumn<QList<bool>>("valori");
     QTest::addColumn<QStringList>("clic");
     QTest::addColumn<QStringList>("salvati"); // Chat, Ascolta, Suoneria, Suoni, AutRisp
-    QTest::newRow("senza toccare") << QStringList{"1", "1", "0", "1", "1"} << QStringList{}
+    QTest::newRow("senza toccare") << QList<bool>{true, true, false, true, true} << QStringList{}
                                    << QStringList{"1", "1", "1", "1", "0"};
-    QTest::newRow("chat strana diventa singola")
-        << QStringList{"9", "1", "0", "1", "1"} << QStringList{} << QStringList{"1", "1", "1", "1", "0"};
-    QTest::newRow("tutto cambiato") << QStringList{"1", "1", "0", "1", "1"}
+    QTest::newRow("tutto cambiato") << QList<bool>{true, true, false, true, true}
                                     << QStringList{"optUnita", "chkAccetta", "chkSuoneria", "chkSuoni", "chkAttendi"}
                                     << QStringList{"2", "0", "0", "0", "1"};
     // A disabled box keeps its tick, and OK stores it.
     QTest::newRow("suoneria disabilitata ma spuntata")
-        << QStringList{"2", "1", "1", "1", "0"} << QStringList{} << QStringList{"2", "1", "1", "0", "1"};
+        << QList<bool>{false, true, true, true, false} << QStringList{} << QStringList{"2", "1", "1", "0", "1"};
     QTest::newRow("accetta disabilitata ma spuntata")
-        << QStringList{"1", "1", "1", "1", "1"} << QStringList{"chkAttendi"} << QStringList{"1", "0", "1", "1", "1"};
-    QTest::newRow("valori strani normalizzati")
-        << QStringList{"2", "2", "2", "2", "2"} << QStringList{} << QStringList{"2", "0", "0", "0", "0"};
+        << QList<bool>{true, true, true, true, true} << QStringList{"chkAttendi"}
+        << QStringList{"1", "0", "1", "1", "1"};
 }
 
 void TestImpostazioni::okSalva()
 {
-    QFETCH(QStringList, valori);
+    QFETCH(QList<bool>, valori);
     QFETCH(QStringList, clic);
     QFETCH(QStringList, salvati);
     apri(valori);
     for (const QString &nome : clic)
         trova<QAbstractButton>(nome)->click();
     trova<QPushButton>("cmdOk")->click();
+    verificaSalvato(salvati);
+}
 
+// The shared state and the file hold the same choices after OK.
+void TestImpostazioni::verificaSalvato(const QStringList &salvati)
+{
     const QStringList chiavi{"Chat", "Ascolta", "Suoneria", "Suoni", "AutRisp"};
-    const QStringList nelloStato{m_stato.Chat, m_stato.Ascolta, m_stato.Suoneria, m_stato.Suoni, m_stato.AutRisp};
+    const auto testo = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    const QStringList nelloStato{m_stato.Chat ? QStringLiteral("1") : QStringLiteral("2"), testo(m_stato.Ascolta),
+                                 testo(m_stato.Suoneria), testo(m_stato.Suoni), testo(m_stato.AutRisp)};
     QCOMPARE(nelloStato, salvati);
     for (int i = 0; i < chiavi.size(); ++i)
         QCOMPARE(letto(chiavi[i]), salvati[i]);
+}
+
+void TestImpostazioni::daFile_data()
+{
+    // A file left by hand or by an earlier version: the dialog shows what the program does
+    // with it, and OK without a click keeps it doing so.
+    QTest::addColumn<QStringList>("file");  // Chat, Ascolta, AutRisp, Suoneria, Suoni; empty: absent
+    QTest::addColumn<QList<bool>>("stato"); // as in caricamento
+    QTest::addColumn<QStringList>("salvati");
+    QTest::newRow("nessun file") << QStringList{"", "", "", "", ""}
+                                 << QList<bool>{true, true, false, true, true, true, true}
+                                 << QStringList{"1", "1", "1", "1", "0"};
+    QTest::newRow("risposta automatica 2")
+        << QStringList{"1", "1", "2", "1", "1"} << QList<bool>{true, true, true, true, true, true, true}
+        << QStringList{"1", "1", "1", "1", "1"};
+    QTest::newRow("chat strana, unita") << QStringList{"9", "1", "0", "1", "1"}
+                                        << QList<bool>{false, true, false, true, true, true, true}
+                                        << QStringList{"2", "1", "1", "1", "0"};
+    QTest::newRow("valori strani") << QStringList{"7", "2", "2", "x", "2"}
+                                   << QList<bool>{false, false, true, false, false, false, false}
+                                   << QStringList{"2", "0", "0", "0", "1"};
+    QTest::newRow("valori strani normalizzati")
+        << QStringList{"2", "2", "2", "2", "2"} << QList<bool>{false, false, true, false, false, false, false}
+        << QStringList{"2", "0", "0", "0", "1"};
+}
+
+void TestImpostazioni::daFile()
+{
+    QFETCH(QStringList, file);
+    QFETCH(QList<bool>, stato);
+    QFETCH(QStringList, salvati);
+    const QStringList chiavi{"Chat", "Ascolta", "AutRisp", "Suoneria", "Suoni"};
+    for (int i = 0; i < chiavi.size(); ++i)
+        if (!file[i].isEmpty())
+            scriviGrezzo(m_impostazioni->percorsoFile(), Impostazioni::Sezione, chiavi[i], file[i]);
+    m_impostazioni->carica();
+    m_stato.Linguaggio = 1;
+    mostra();
+    verificaCaricato(stato);
+    trova<QPushButton>("cmdOk")->click();
+    verificaSalvato(salvati);
 }
 
 void TestImpostazioni::lingua_data()
@@ -271,7 +329,7 @@ void TestImpostazioni::okChiudePrimaDiConfermare()
 {
     apri();
     QList<bool> visibileAllaConferma;
-    QList<QString> chatAllaConferma;
+    QList<bool> chatAllaConferma;
     connect(m_dlg, &frmImpostazioni::confermato, this, [&] {
         visibileAllaConferma << m_dlg->isVisible();
         chatAllaConferma << m_stato.Chat;
@@ -279,7 +337,7 @@ void TestImpostazioni::okChiudePrimaDiConfermare()
     trova<QAbstractButton>("optUnita")->click();
     trova<QPushButton>("cmdOk")->click();
     QCOMPARE(visibileAllaConferma, QList<bool>{false});
-    QCOMPARE(chatAllaConferma, QList<QString>{"2"});
+    QCOMPARE(chatAllaConferma, QList<bool>{false});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(m_dlg.isNull());
 }
@@ -294,8 +352,8 @@ void TestImpostazioni::annullaNonSalva()
     trova<QPushButton>("cmdAnnulla")->click();
     QVERIFY(!m_dlg->isVisible());
     QCOMPARE(confermato.count(), 0);
-    QCOMPARE(m_stato.Chat, QStringLiteral("1"));
-    QCOMPARE(m_stato.Ascolta, QStringLiteral("1"));
+    QVERIFY(m_stato.Chat);
+    QVERIFY(m_stato.Ascolta);
     QCOMPARE(m_stato.Linguaggio, qint16(0));
     for (const char *chiave : {"Chat", "Ascolta", "Suoneria", "Suoni", "AutRisp", "Linguaggio"})
         QCOMPARE(letto(QString::fromLatin1(chiave)), QStringLiteral("<assente>"));
