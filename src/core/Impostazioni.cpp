@@ -120,7 +120,11 @@ void Impostazioni::assegna(Chiave chiave, const QString &valore)
     case Chiave::Eta: s.Eta = valore; break;
     case Chiave::Email: s.Email = valore; break;
     case Chiave::Descrizione: s.Descrizione = valore; break;
-    case Chiave::Chat: s.Chat = acceso(valore); break;
+    case Chiave::Chat:
+        s.Chat = valore == QLatin1String("1") ? DisposizioneChat::Separata
+            : valore == QLatin1String("2")    ? DisposizioneChat::Unita
+                                              : DisposizioneChat::Altra;
+        break;
     case Chiave::Ascolta: s.Ascolta = acceso(valore); break;
     // Files written by earlier versions rely on any value but 0 answering by itself.
     case Chiave::AutRisp: s.AutRisp = valore != QLatin1String("0"); break;

@@ -3,6 +3,11 @@
 #include <QString>
 #include <array>
 
+// The chat's layout as the settings file holds it: "1" a window of its own, "2" merged into the
+// main window. Any other value lays it out merged, yet the settings dialog offers the window of
+// its own for it, as it always has.
+enum class DisposizioneChat : quint8 { Separata, Unita, Altra };
+
 // Link states, with the numbers they have always had (0: before the link exists).
 enum class StatoLink : qint16 { Nessuno = 0, Handshake = 1, Gioco = 2, Inattivo = 3 };
 
@@ -38,7 +43,7 @@ struct StatoCondiviso {
     QString Email;
     QString Descrizione;
     // Off until the store is read.
-    bool Chat = false; // the chat in a window of its own, else merged into the main window
+    DisposizioneChat Chat = DisposizioneChat::Separata;
     bool Ascolta = false;
     bool AutRisp = false;
     bool Suoneria = false;
@@ -46,6 +51,6 @@ struct StatoCondiviso {
     qint16 Linguaggio = 0;
     bool Annuncia = false;
 
-    bool chatSeparata() const { return Chat; }
+    bool chatSeparata() const { return Chat == DisposizioneChat::Separata; }
     bool suoneriaAttiva() const { return Suoni && Suoneria; }
 };

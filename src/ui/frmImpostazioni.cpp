@@ -77,7 +77,7 @@ frmImpostazioni::frmImpostazioni(StatoCondiviso &stato, Impostazioni &impostazio
                                          twRect(120, 3330, 5160, 285));
 
     // Load: the ticks from the shared state, then the enabled states they imply.
-    (stato.chatSeparata() ? m_optSingola : m_optUnita)->setChecked(true);
+    (stato.Chat == DisposizioneChat::Unita ? m_optUnita : m_optSingola)->setChecked(true);
     m_chkAttendi->setChecked(stato.Ascolta);
     m_chkAccetta->setChecked(stato.AutRisp);
     m_chkSuoneria->setChecked(stato.Suoneria);

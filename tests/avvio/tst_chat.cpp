@@ -151,13 +151,13 @@ void TestChat::disposizioneCambiata()
     a->conversazione()->AccodaChat(QStringLiteral("\r\n<Anna> uno"), a->chat()->txtChat);
     QVERIFY(a->chat()->isVisible());
 
-    p.a->app->stato().Chat = false;
+    p.a->app->stato().Chat = DisposizioneChat::Unita;
     a->conversazione()->DisponiChat();
     QVERIFY(!a->chat()->isVisible());
     QCOMPARE(a->altezzaTwips(), StartWin::AltezzaConChat);
     QCOMPARE(testoDi(trascrizioneStriscia(a)), QStringLiteral("\n<Anna> uno"));
 
-    p.a->app->stato().Chat = true;
+    p.a->app->stato().Chat = DisposizioneChat::Separata;
     a->conversazione()->DisponiChat();
     QVERIFY(a->chat()->isVisible());
     QCOMPARE(a->altezzaTwips(), StartWin::AltezzaTavola);

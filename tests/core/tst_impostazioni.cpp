@@ -44,7 +44,7 @@ void TestImpostazioni::predefinitiSenzaFile()
     QCOMPARE(s.Eta, QString());
     QCOMPARE(s.Email, QString());
     QCOMPARE(s.Descrizione, QString());
-    QVERIFY(s.Chat);
+    QCOMPARE(s.Chat, DisposizioneChat::Separata);
     QVERIFY(s.Ascolta);
     QVERIFY(!s.AutRisp);
     QVERIFY(s.Suoneria);
@@ -117,10 +117,15 @@ void TestImpostazioni::letturaSecondoRegole()
     scriviGrezzo(m_file, Impostazioni::Sezione, chiave, valore);
     StatoCondiviso s;
     Impostazioni(s, m_file).carica();
-    const std::pair<const char *, bool StatoCondiviso::*> campi[] = {
-        {"AutRisp", &StatoCondiviso::AutRisp},   {"Suoni", &StatoCondiviso::Suoni},
-        {"Suoneria", &StatoCondiviso::Suoneria}, {"Ascolta", &StatoCondiviso::Ascolta},
-        {"Annuncia", &StatoCondiviso::Annuncia}, {"Chat", &StatoCondiviso::Chat}};
+    if (chiave == QLatin1String("Chat")) {
+        QCOMPARE(s.chatSeparata(), atteso);
+        return;
+    }
+    const std::pair<const char *, bool StatoCondiviso::*> campi[] = {{"AutRisp", &StatoCondiviso::AutRisp},
+                                                                     {"Suoni", &StatoCondiviso::Suoni},
+                                                                     {"Suoneria", &StatoCondiviso::Suoneria},
+                                                                     {"Ascolta", &StatoCondiviso::Ascolta},
+                                                                     {"Annuncia", &StatoCondiviso::Annuncia}};
     const auto campo = std::find_if(std::begin(campi), std::end(campi),
                                     [&](const auto &c) { return chiave == QLatin1String(c.first); });
     QVERIFY(campo != std::end(campi));
@@ -207,7 +212,7 @@ void TestImpostazioni::testoScrittoAMano()
             QCOMPARE(*campo, atteso);
     if (!scheda) {
         QCOMPARE(Impostazioni(s, m_file).leggi(Impostazioni::Chiave::Chat), atteso);
-        QVERIFY(!s.Chat);
+        QVERIFY(!s.chatSeparata());
     }
     // Reading cleans the copy only; the file stays as the user left it.
     QFile f(m_file);
@@ -269,7 +274,7 @@ void TestImpostazioni::interruttoriSuDisco()
     StatoCondiviso letto;
     Impostazioni(letto, m_file).carica();
     for (const StatoCondiviso *t : {&s, &letto}) {
-        const QList<bool> valori{t->Chat, t->Ascolta, t->AutRisp, t->Suoneria, t->Suoni, t->Annuncia};
+        const QList<bool> valori{t->chatSeparata(), t->Ascolta, t->AutRisp, t->Suoneria, t->Suoni, t->Annuncia};
         QCOMPARE(valori, QList<bool>(6, on));
         QCOMPARE(t->Linguaggio, qint16(on ? 1 : 0));
     }

@@ -72,7 +72,7 @@ void TestImpostazioni::cleanup()
 // valori: Chat (a window of its own), Ascolta, AutRisp, Suoneria, Suoni.
 void TestImpostazioni::apri(const QList<bool> &valori)
 {
-    m_stato.Chat = valori[0];
+    m_stato.Chat = valori[0] ? DisposizioneChat::Separata : DisposizioneChat::Unita;
     m_stato.Ascolta = valori[1];
     m_stato.AutRisp = valori[2];
     m_stato.Suoneria = valori[3];
@@ -249,8 +249,9 @@ void TestImpostazioni::verificaSalvato(const QStringList &salvati)
 {
     const QStringList chiavi{"Chat", "Ascolta", "Suoneria", "Suoni", "AutRisp"};
     const auto testo = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-    const QStringList nelloStato{m_stato.Chat ? QStringLiteral("1") : QStringLiteral("2"), testo(m_stato.Ascolta),
-                                 testo(m_stato.Suoneria), testo(m_stato.Suoni), testo(m_stato.AutRisp)};
+    const QStringList nelloStato{m_stato.chatSeparata() ? QStringLiteral("1") : QStringLiteral("2"),
+                                 testo(m_stato.Ascolta), testo(m_stato.Suoneria), testo(m_stato.Suoni),
+                                 testo(m_stato.AutRisp)};
     QCOMPARE(nelloStato, salvati);
     for (int i = 0; i < chiavi.size(); ++i)
         QCOMPARE(letto(chiavi[i]), salvati[i]);
@@ -258,7 +259,7 @@ void TestImpostazioni::verificaSalvato(const QStringList &salvati)
 
 void TestImpostazioni::daFile_data()
 {
-    // A file left by hand or by an earlier version: the dialog shows what the program does
+    // A file left by hand or by an earlier version: the switches show what the program does
     // with it, and OK without a click keeps it doing so.
     QTest::addColumn<QStringList>("file");  // Chat, Ascolta, AutRisp, Suoneria, Suoni; empty: absent
     QTest::addColumn<QList<bool>>("stato"); // as in caricamento
@@ -269,12 +270,14 @@ void TestImpostazioni::daFile_data()
     QTest::newRow("risposta automatica 2")
         << QStringList{"1", "1", "2", "1", "1"} << QList<bool>{true, true, true, true, true, true, true}
         << QStringList{"1", "1", "1", "1", "1"};
-    QTest::newRow("chat strana, unita") << QStringList{"9", "1", "0", "1", "1"}
-                                        << QList<bool>{false, true, false, true, true, true, true}
-                                        << QStringList{"2", "1", "1", "1", "0"};
+    // A chat layout other than 1 and 2 lays the chat out merged, yet the dialog offers the window
+    // of its own for it, and OK stores that.
+    QTest::newRow("chat strana diventa singola")
+        << QStringList{"9", "1", "0", "1", "1"} << QList<bool>{true, true, false, true, true, true, true}
+        << QStringList{"1", "1", "1", "1", "0"};
     QTest::newRow("valori strani") << QStringList{"7", "2", "2", "x", "2"}
-                                   << QList<bool>{false, false, true, false, false, false, false}
-                                   << QStringList{"2", "0", "0", "0", "1"};
+                                   << QList<bool>{true, false, true, false, false, false, false}
+                                   << QStringList{"1", "0", "0", "0", "1"};
     QTest::newRow("valori strani normalizzati")
         << QStringList{"2", "2", "2", "2", "2"} << QList<bool>{false, false, true, false, false, false, false}
         << QStringList{"2", "0", "0", "0", "1"};
@@ -332,7 +335,7 @@ void TestImpostazioni::okChiudePrimaDiConfermare()
     QList<bool> chatAllaConferma;
     connect(m_dlg, &frmImpostazioni::confermato, this, [&] {
         visibileAllaConferma << m_dlg->isVisible();
-        chatAllaConferma << m_stato.Chat;
+        chatAllaConferma << m_stato.chatSeparata();
     });
     trova<QAbstractButton>("optUnita")->click();
     trova<QPushButton>("cmdOk")->click();
@@ -352,7 +355,7 @@ void TestImpostazioni::annullaNonSalva()
     trova<QPushButton>("cmdAnnulla")->click();
     QVERIFY(!m_dlg->isVisible());
     QCOMPARE(confermato.count(), 0);
-    QVERIFY(m_stato.Chat);
+    QVERIFY(m_stato.chatSeparata());
     QVERIFY(m_stato.Ascolta);
     QCOMPARE(m_stato.Linguaggio, qint16(0));
     for (const char *chiave : {"Chat", "Ascolta", "Suoneria", "Suoni", "AutRisp", "Linguaggio"})
