@@ -10,10 +10,11 @@ set(ZELTO4_DATA_RILASCIO "2026-12-13")
 install(TARGETS zelto4 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The installed copy knows its folder and never writes the piece files there, even as root.
 target_compile_definitions(zelto4_avvio PRIVATE ZELTO4_CARTELLA_INSTALLATA="${CMAKE_INSTALL_FULL_BINDIR}")
-# The linker names only the libraries a file calls into, and the sound module calls nothing of
-# libc itself; Debian wants every shared object to name it all the same.
+# Debian's GCC links with --as-needed, which names only the libraries a file calls into, and the
+# sound module may call nothing of libc itself; Debian wants every shared object to name it. Given
+# to the linker directly: the compiler driver would move a plain -lc out of the no-as-needed span.
 foreach(modulo zelto4_suoni zelto4_scoperta_avahi)
-  target_link_options(${modulo} PRIVATE "SHELL:-Wl,--push-state,--no-as-needed -lc -Wl,--pop-state")
+  target_link_options(${modulo} PRIVATE "LINKER:--push-state,--no-as-needed,-lc,--pop-state")
 endforeach()
 # Modules are opened, never run: read-only, as Debian wants shared objects.
 set(permessi_moduli PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
