@@ -4,7 +4,8 @@ include(GNUInstallDirs)
 
 # Reverse-DNS name of the AppStream component.
 set(ZELTO4_ID "org.zelto4.Zelto4")
-# Date of the release named by the project's version; change both together.
+# Date of the release named by the project's version; change both together, and the entry of
+# packaging/changelog with them.
 set(ZELTO4_DATA_RILASCIO "2026-12-13")
 
 install(TARGETS zelto4 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

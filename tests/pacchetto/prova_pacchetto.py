@@ -342,6 +342,10 @@ class Prova:
         r = esegui("appstreamcli", "validate", "--pedantic", "--no-net", metainfo[0])
         controlla(r.returncode == 0, "appstreamcli validate --pedantic accepts it:\n" + r.stdout.strip())
         controlla(radice.findtext("project_license") == "GPL-3.0-or-later", "its licence is GPL-3.0-or-later")
+        rilascio = radice.find("releases/release")
+        controlla(rilascio is not None and rilascio.get("version") == self.versione,
+                  "its latest release is this version %s" % self.versione)
+        self.data_rilascio = rilascio.get("date")
         chat = radice.find("content_rating/content_attribute[@id='social-chat']")
         controlla(chat is not None and chat.text == "intense",
                   "its content rating tells of chat with strangers that nobody moderates")
@@ -376,10 +380,14 @@ class Prova:
                   and "License: GPL-3+" in testo and "/usr/share/common-licenses/GPL-3" in testo,
                   "it is machine-readable and points to the GPL-3 text the system carries")
         changelog = DOC / "changelog.gz"
-        r = esegui("dpkg-parsechangelog", "-l", "-", "-S", "Version", input=gzip.decompress(
-            changelog.read_bytes()).decode("utf-8")) if changelog.is_file() else None
-        controlla(r is not None and r.stdout.strip() == self.versione,
-                  "the changelog %s names this version %s" % (changelog, self.versione))
+        controlla(changelog.is_file(), "the changelog is %s" % changelog)
+        testo = gzip.decompress(changelog.read_bytes()).decode("utf-8")
+        versione, data = (esegui("dpkg-parsechangelog", "-l", "-", "-S", campo, input=testo).stdout.strip()
+                          for campo in ("Version", "Timestamp"))
+        data = time.strftime("%Y-%m-%d", time.gmtime(int(data or 0)))
+        controlla(versione == self.versione and data == self.data_rilascio,
+                  "its latest entry is this version %s of %s, as in AppStream (%s of %s)"
+                  % (versione, data, self.versione, self.data_rilascio))
 
         if not PAGINA.is_file():
             raise Fallito("no manual page %s (a path-exclude in /etc/dpkg/dpkg.cfg.d keeps pages out)" % PAGINA)
