@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""The Debian package on a real machine: builds it (scripts/package), installs it with apt-get,
-checks its files, menu entry, icons, AppStream metadata, the capability for port 911 and that
-only the sound module needs Qt Multimedia, starts the installed program from its menu entry as
-an ordinary user under Xvfb and waits until it listens on port 911, starts it as root, checks
-that nothing is written next to the program and that a call's ring opens the installed sound
-module, closes both as a user would and checks the piece files go, then purges the package and
-checks that nothing it brought is left.
+"""The Debian package on a real machine: builds it (scripts/package), checks it with lintian
+(no errors, no warnings, no notes on hardening or stripping), installs it with apt-get, checks
+its files, licence, changelog, manual page, menu entry, icons, AppStream metadata, the capability
+for port 911 and that only the sound module needs Qt Multimedia, starts the installed program
+from its menu entry as an ordinary user under Xvfb and waits until it listens on port 911,
+starts it as root, checks that nothing is written next to the program and that a call's ring
+opens the installed sound module, closes both as a user would and checks the piece files go,
+purges the package and checks that nothing it brought is left; last, the packaged program's
+command line without a display (--version, --help, wrong options).
 
 It changes the machine (a system package, a user), so it runs only as root, and is meant for a
 throwaway machine such as CI; elsewhere it says why it skips and ends with status 0 (under
@@ -17,6 +19,7 @@ Exit status: 0 passed or skipped, 1 failed (or could not run under CI=true).
 """
 
 import argparse
+import gzip
 import os
 import pwd
 import re
@@ -41,6 +44,32 @@ from zelto4_prove import (PORTA, attendi, in_ci, mappati, non_eseguibile, porte_
 
 RADICE = QUI.parent.parent
 PACCHETTO = "zelto4"
+PROGRAMMA = Path("/usr/games/zelto4")
+CARTELLA = PROGRAMMA.parent
+PAGINA = Path("/usr/share/man/man6/zelto4.6.gz")
+DOC = Path("/usr/share/doc/zelto4")
+SCHERMATA = Path("/usr/share/zelto4/schermata.png")
+# lintian's notes that say a build lost Debian's hardening flags or its way of stripping; like
+# errors and warnings, none may show.
+NOTE_VIETATE = re.compile(r"^(hardening-|binary-has-unneeded-section|library-not-linked|"
+                          r"shared-library-lacks|binary-without-manpage)")
+# But one: the discovery module's only fortifiable call is poll() on one pollfd of its own, a size
+# the compiler checks at build time, so no __poll_chk is left for lintian to see. The program's own
+# calls show that the flags reached the build.
+NOTA_AMMESSA = re.compile(r"hardening-no-fortify-functions \[usr/lib/[^ ]*/zelto4/libzelto4_scoperta_avahi\.so\]$")
+# What the program's command line must answer without a display: arguments, exit status, what
+# the output must hold.
+RIGA_DI_COMANDO = (
+    (["--version"], 0, ["zelto4 1.0", "GPL"]),
+    (["-v"], 0, ["zelto4 1.0"]),
+    (["--help"], 0, ["--help", "--version", "--lingua", "--non-attendere", "--no-wait", "--chiama",
+                     "--call", "--computer"]),
+    (["-h"], 0, ["--computer"]),
+    (["--nessuna-opzione"], 2, ["nessuna-opzione"]),
+    (["--computer", "9"], 2, []),
+    (["--computer"], 2, []),
+    (["--lingua", "fr"], 2, []),
+)
 UTENTE = "zelto4test"
 CAP_NET_BIND_SERVICE = 10
 LATI_ICONA = (16, 32, 48, 64, 128, 256)
@@ -186,7 +215,7 @@ def leggi_desktop(percorso):
 def comando_desktop(exec_riga):
     """The Exec line as a command: field codes dropped, the program found as a launcher would."""
     parti = [p for p in shlex.split(exec_riga) if not (len(p) == 2 and p[0] == "%")]
-    programma = parti[0] if os.path.isabs(parti[0]) else shutil.which(parti[0], path="/usr/bin:/bin")
+    programma = parti[0] if os.path.isabs(parti[0]) else shutil.which(parti[0], path="/usr/games:/usr/bin:/bin")
     return [programma] + parti[1:]
 
 
@@ -217,7 +246,7 @@ class Prova:
         self.elenco = []
         self.preesistenti = set()
         # Piece files a faulty copy might leave next to the program, if they are not there yet.
-        self.estranei = [Path("/usr/bin", n) for n in PEZZI if not Path("/usr/bin", n).exists()]
+        self.estranei = [CARTELLA / n for n in PEZZI if not (CARTELLA / n).exists()]
 
     # ----- the package file -----
 
@@ -236,6 +265,7 @@ class Prova:
             return esegui("dpkg-deb", "-f", str(self.deb), nome).stdout.strip()
 
         controlla(campo("Package") == PACCHETTO, "the package is called " + PACCHETTO)
+        self.versione = campo("Version")
         dipende = {d.strip().split()[0] for d in campo("Depends").split(",") if d.strip()}
         mancano = [d for d in DIPENDENZE if d not in dipende]
         controlla(not mancano, "it depends on %s (missing: %s)" % (", ".join(DIPENDENZE), mancano or "none"))
@@ -246,6 +276,21 @@ class Prova:
         controlla(all(p == "/usr" or p.startswith("/usr/") for p in percorsi), "it installs only under /usr")
         # What was already there stays after the purge; everything else must go.
         self.preesistenti = {p for p in percorsi if os.path.lexists(p)}
+
+    def lintian(self):
+        """Debian's own check, at its most demanding: no error, no warning, and none of the notes
+        that tell of lost hardening or stripping; the other notes are shown."""
+        r = esegui("lintian", "-I", "-E", "--pedantic", "--fail-on", "none", str(self.deb))
+        righe = [x for x in r.stdout.splitlines() if x.strip()]
+        print("lintian -I -E --pedantic:\n  " + "\n  ".join(righe or ["(nothing)"]), flush=True)
+        if r.returncode != 0:
+            raise Fallito("lintian failed: " + r.stderr.strip()[-2000:])
+        gravi = [x for x in righe if x[:2] in ("E:", "W:")]
+        controlla(not gravi, "lintian finds no errors and no warnings")
+        # "I: zelto4: tag [where]"
+        vietate = [x for x in righe if len(x.split()) > 2 and NOTE_VIETATE.match(x.split()[2])
+                   and not NOTA_AMMESSA.search(x)]
+        controlla(not vietate, "lintian has no note on hardening, stripping or linking: %s" % vietate)
 
     # ----- installing -----
 
@@ -262,8 +307,8 @@ class Prova:
                   "dpkg --verify finds every file as packaged " + verifica.stdout.strip())
 
     def controlla_file(self):
-        binario = Path("/usr/bin/zelto4")
-        controlla(binario.is_file() and os.access(binario, os.X_OK), "the program is /usr/bin/zelto4")
+        binario = PROGRAMMA
+        controlla(binario.is_file() and os.access(binario, os.X_OK), "the program is %s" % PROGRAMMA)
         desktop = [p for p in self.elenco
                    if p.startswith("/usr/share/applications/") and p.endswith(".desktop")]
         controlla(len(desktop) == 1, "one menu entry: %s" % desktop)
@@ -294,23 +339,71 @@ class Prova:
                   "the AppStream file is named after its id %s" % ident)
         controlla(radice.findtext("launchable") == Path(self.desktop).name, "it launches the menu entry")
         controlla(radice.findtext("provides/binary") == "zelto4", "it provides the program zelto4")
-        if shutil.which("appstreamcli"):
-            r = esegui("appstreamcli", "validate", "--no-net", metainfo[0])
-            controlla(r.returncode == 0, "appstreamcli validate accepts it: " + " ".join(r.stdout.split()[-4:]))
-        else:
-            print("note: appstreamcli is not installed; the AppStream file is not validated")
+        r = esegui("appstreamcli", "validate", "--pedantic", "--no-net", metainfo[0])
+        controlla(r.returncode == 0, "appstreamcli validate --pedantic accepts it:\n" + r.stdout.strip())
+        controlla(radice.findtext("project_license") == "GPL-3.0-or-later", "its licence is GPL-3.0-or-later")
+        rilascio = radice.find("releases/release")
+        controlla(rilascio is not None and rilascio.get("version") == self.versione,
+                  "its latest release is this version %s" % self.versione)
+        self.data_rilascio = rilascio.get("date")
+        chat = radice.find("content_rating/content_attribute[@id='social-chat']")
+        controlla(chat is not None and chat.text == "intense",
+                  "its content rating tells of chat with strangers that nobody moderates")
+        controlla(SCHERMATA in map(Path, self.elenco) and dimensioni_png(SCHERMATA) is not None,
+                  "a picture of a game is installed: %s" % SCHERMATA)
 
         r = esegui("getcap", str(binario))
         controlla("cap_net_bind_service=ep" in r.stdout, "the program may bind low ports: %s" % r.stdout.strip())
 
+        self.controlla_documenti()
+
         moduli = [p for p in self.elenco if MODULO.fullmatch(p)]
         controlla(len(moduli) == 1 and Path(moduli[0]).is_file(), "one sound module: %s" % moduli)
         self.modulo = moduli[0]
+        elf = [p for p in self.elenco if Path(p).is_file() and Path(p).read_bytes()[:4] == b"\x7fELF"]
+        for f in elf:
+            sezioni = esegui("readelf", "-S", "-W", f).stdout
+            controlla(".note.gnu.build-id" in sezioni and ".symtab" not in sezioni and ".comment" not in sezioni,
+                      "%s is stripped and keeps its build id" % f)
+        controlla(len(elf) == 3, "three ELF files: the program and two modules (%s)" % elf)
         programma = librerie(binario)
         controlla(not [l for l in programma if MULTIMEDIA in l], "the program starts without Qt Multimedia")
         modulo = librerie(self.modulo)
         controlla(not [l for l in modulo if "not found" in l], "every library the module needs is found")
         controlla([l for l in modulo if MULTIMEDIA in l], "the module brings Qt Multimedia")
+
+    def controlla_documenti(self):
+        copyright = DOC / "copyright"
+        controlla(copyright.is_file(), "the licence notice is %s" % copyright)
+        testo = copyright.read_text(encoding="utf-8")
+        controlla(testo.startswith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+                  and "License: GPL-3+" in testo and "/usr/share/common-licenses/GPL-3" in testo,
+                  "it is machine-readable and points to the GPL-3 text the system carries")
+        changelog = DOC / "changelog.gz"
+        controlla(changelog.is_file(), "the changelog is %s" % changelog)
+        testo = gzip.decompress(changelog.read_bytes()).decode("utf-8")
+        versione, data = (esegui("dpkg-parsechangelog", "-l", "-", "-S", campo, input=testo).stdout.strip()
+                          for campo in ("Version", "Timestamp"))
+        data = time.strftime("%Y-%m-%d", time.gmtime(int(data or 0)))
+        controlla(versione == self.versione and data == self.data_rilascio,
+                  "its latest entry is this version %s of %s, as in AppStream (%s of %s)"
+                  % (versione, data, self.versione, self.data_rilascio))
+
+        if not PAGINA.is_file():
+            raise Fallito("no manual page %s (a path-exclude in /etc/dpkg/dpkg.cfg.d keeps pages out)" % PAGINA)
+        r = esegui("man", "-w", "zelto4")
+        controlla(r.returncode == 0 and r.stdout.strip() == str(PAGINA), "man zelto4 finds it: " + r.stdout.strip())
+        r = esegui("man", "--warnings", "-E", "UTF-8", "-l", str(PAGINA),
+                   env=dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8", MAN_DISABLE_SECCOMP="1"))
+        controlla(r.returncode == 0 and not r.stderr.strip(), "man -l reads it without a warning " + r.stderr.strip())
+        # Read in the source: the formatted page may break a word at a line's end.
+        sorgente = gzip.decompress(PAGINA.read_bytes()).decode("utf-8").replace("\\-", "-")
+        mancano = [o for o in ("--help", "--version", "--lingua", "--non-attendere", "--no-wait", "--chiama",
+                               "--call", "--computer", "Zelto4.conf", "[Impostazioni]", "911",
+                               "cap_net_bind_service", str(PROGRAMMA), "EXIT STATUS")
+                   if o not in sorgente]
+        controlla(not mancano, "it tells of the options, the settings, the port and the exit status "
+                  "(missing: %s)" % (mancano or "none"))
 
     # ----- running it -----
 
@@ -374,7 +467,7 @@ class Prova:
     def controlla_pezzi(self, casa, presenti):
         cartella = casa / "data" / "Zelto4" / "Zelto4"
         for nome, risorsa in PEZZI.items():
-            controlla(not Path("/usr/bin", nome).exists(), "no /usr/bin/%s" % nome)
+            controlla(not (CARTELLA / nome).exists(), "no %s" % (CARTELLA / nome))
             f = cartella / nome
             if presenti:
                 controlla(f.is_file() and f.read_bytes() == (RADICE / "res" / risorsa).read_bytes(),
@@ -430,7 +523,7 @@ class Prova:
         self.controlla_pezzi(casa, presenti=False)
 
     def esegui_come_root(self):
-        controlla(os.access("/usr/bin", os.W_OK), "root may write into /usr/bin")
+        controlla(os.access(CARTELLA, os.W_OK), "root may write into %s" % CARTELLA)
         casa = self.prepara_casa("root", "root", suoni="1")
         sessione, pid = self.avvia(casa, "root")
         try:
@@ -471,6 +564,37 @@ class Prova:
         info = list(Path("/var/lib/dpkg/info").glob(PACCHETTO + ".*"))
         controlla(not info, "dpkg keeps nothing of it (left: %s)" % info)
 
+    # ----- the command line -----
+    # Last, apart: it needs only the packaged program, so it runs on a copy unpacked from the
+    # package, with no display at all.
+
+    def riga_di_comando(self):
+        estratto = self.temporanea / "estratto"
+        r = esegui("dpkg-deb", "-x", str(self.deb), str(estratto))
+        controlla(r.returncode == 0, "the package unpacks " + r.stderr.strip())
+        programma = estratto / PROGRAMMA.relative_to("/")
+        casa = self.temporanea / "senza-schermo"
+        (casa / "run").mkdir(parents=True, mode=0o700)
+        env = {"HOME": str(casa), "PATH": "/usr/bin:/bin", "LANG": "C.UTF-8",
+               "XDG_CONFIG_HOME": str(casa / "config"), "XDG_DATA_HOME": str(casa / "data"),
+               "XDG_RUNTIME_DIR": str(casa / "run")}
+        sbagliate = []
+        for argomenti, atteso, testi in RIGA_DI_COMANDO:
+            comando = "zelto4 " + " ".join(argomenti)
+            try:
+                r = subprocess.run([str(programma), *argomenti], env=env, cwd=casa, capture_output=True,
+                                   text=True, errors="replace", timeout=ATTESA, check=False)
+                esito, uscita = r.returncode, r.stdout + r.stderr
+            except subprocess.TimeoutExpired:
+                esito, uscita = "still running after %ds" % ATTESA, ""
+            mancano = [t for t in testi if t not in uscita]
+            riga = "%s: exit status %s (wanted %d)%s" % (comando, esito, atteso,
+                                                          ", missing: %s" % mancano if mancano else "")
+            print(("ok:   " if esito == atteso and not mancano else "FAIL: ") + riga, flush=True)
+            if esito != atteso or mancano:
+                sbagliate.append("%s\n    %s" % (riga, uscita.strip()[-300:].replace("\n", "\n    ")))
+        controlla(not sbagliate, "the command line answers without a display:\n" + "\n".join(sbagliate))
+
     def pulisci(self):
         # A program still running is closed as a user would, so it tidies up; then stopped.
         for p, casa in self.sessioni:
@@ -510,11 +634,13 @@ def principale(deb):
     prova = Prova(deb)
     try:
         prova.costruisci()
+        prova.lintian()
         prova.installa()
         prova.controlla_file()
         prova.esegui_come_utente()
         prova.esegui_come_root()
         prova.rimuovi()
+        prova.riga_di_comando()
     except AssertionError as e:
         print("FAIL:", e, flush=True)
         return 1
