@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 The Zelto 4 developers
 #pragma once
 // One side of a game, headless, wired as the program wires it, and the streams of peer messages
 // the receive benchmarks feed it: a game as it arrives, and floods of one message.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 The Zelto 4 developers
 // Callers under siege: the link listens on loopback and answers by itself, while strangers
 // connect and stay silent, or trickle one byte a second, and a real caller calls every few
 // seconds. Prints, for each siege, how many real calls were answered and how long each waited

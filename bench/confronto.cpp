@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 The Zelto 4 developers
 // Two sets of evaluation weights against each other at the same node budget per move, on 9 x 6:
 // each pair of games opens with the same random moves, once with each side first. Prints the
 // first set's wins, draws and losses.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 The Zelto 4 developers
 // The engine: how fast the exact solver ends positions with few empty cells, and how many
 // nodes per second the solver and the playing search visit, on 9 x 6 and on 7 x 6.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 The Zelto 4 developers
 // Watches a program from outside, for the benchmarks: the X server tells when its window is
 // mapped and drawn into, sock_diag when it listens, /proc what it uses.
 //

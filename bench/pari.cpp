@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 The Zelto 4 developers
 // The scripted peer of the benchmarks, over loopback, and a plain echo to set beside it.
 //
 //   zelto4_pari tieni SECONDI [--porta N] [--cella C]

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 The Zelto 4 developers
 // The floor for the start-up figures: the least a Qt Widgets program does to show a window of
 // the main window's size (530 x 337) with one picture. Built a second time with CON_MENU, it
 // also has a menu bar of four menus above the picture, as the main window has: the part of the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 The Zelto 4 developers
 // The receive path, headless: bytes from the peer through Collegamento::ricevi (Ricevitore, the
 // dispatch by head, Partita), for a game as it arrives and for floods; the same through a real
 // loopback socket into Winsock; and CercaQuattro per call.

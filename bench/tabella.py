@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2026 The Zelto 4 developers
 """Prints the Markdown table of one bench run from the raw figures in its results folder."""
 import json
 import re

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 The Zelto 4 developers
 // Positions with their exact scores, for weighing the evaluation: games of a noisy quick
 // search from a few random moves, one position taken from each where 28-34 cells are still
 // empty, solved to the end. Prints "<columns from 1> <score>" a line.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 The Zelto 4 developers
 // The levels against each other: each level against the one below it, and the strongest
 // against a plain 4-ply search, on 9 x 6 (or 7 x 6 with --colonne 7). Between levels every pair
 // of games opens with the same two random moves, once with each player moving first; against

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2026 The Zelto 4 developers
 # Installing like a desktop program (the program, its menu entry, icons and AppStream
 # metadata) and the Debian package built from that with CPack.
 include(GNUInstallDirs)

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2026 The Zelto 4 developers
 # The rooms of src/, one static library each, compiled with only the headers that src/stanze.txt
 # lets the room include: an include the table does not open is a compile error.
 #

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2026 The Zelto 4 developers
 # The receive-path fuzz target without libFuzzer, in the test suite: it replays the inputs that
 # once found a fault, and the seeds, with whatever compiler and sanitizers the suite uses.
 add_executable(fuzz_riproduci ${PROJECT_SOURCE_DIR}/fuzz/ricezione.cpp ${PROJECT_SOURCE_DIR}/fuzz/riproduci.cpp)

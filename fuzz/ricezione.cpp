@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 The Zelto 4 developers
 // Arbitrary peer bytes through the receive path of one headless copy: reassembly, the
 // handshake rules, the dispatch of in-game messages and the game they drive, wired as the
 // running program wires them.

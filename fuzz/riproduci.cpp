@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 The Zelto 4 developers
 // Replays fuzz inputs without libFuzzer, so the test suite can run the kept findings and the
 // seeds with any compiler: every file named, or found in a folder named, is one input; a name
 // that does not exist is passed over.

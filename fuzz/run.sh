@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2026 The Zelto 4 developers
 # Builds the fuzz targets with clang into build-fuzz/, replays the kept findings and the seeds,
 # then fuzzes each for a bounded time. Fails on any finding, and on any input slower than the
 # limit below: the cost of every input must stay linear in its size.

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2026 The Zelto 4 developers
 """Writes the seed corpus: valid conversations in each link state the fuzz target knows.
 Byte 0 is the state, byte 1 the seed of the read cuts, the rest the peer's bytes."""
 

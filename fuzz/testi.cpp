@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 The Zelto 4 developers
 // Texts read without the receive path around them: the handshake texts by both sides' rules,
 // received text in either code page, the numbers and the payloads of "win" and "ina", and the
 // settings file as the store reads it at start-up.

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2026 The Zelto 4 developers
 # Run by CPack on the staged files before it packs them: strips every ELF file as Debian's own
 # tools do. Symbols, .comment and .note go; the build id stays (it is .note.gnu.build-id, a section
 # of its own), so a crash can still be matched with its debug information.

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2026 The Zelto 4 developers
 """Generates the pictures and sounds of Zelto 4 into res/.
 
 Standard library only. The output is committed, so the build never runs this; run it again

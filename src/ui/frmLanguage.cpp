@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 The Zelto 4 developers
 #include "ui/frmLanguage.h"
 
 #include "core/Impostazioni.h"

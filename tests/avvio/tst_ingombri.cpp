@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 The Zelto 4 developers
 // Texts against the room their controls give them: every label and button of every window,
 // in both languages, by the metrics of the font it is drawn with; and the score window's
 // headings over the columns of its table.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 The Zelto 4 developers
 // Pictures on high-DPI screens. The whole window is rendered at 100 %, 150 % and 200 % by
 // copies of this program started with QT_SCALE_FACTOR (the offscreen platform scales only
 // from the start), and the renderings are compared with each other.

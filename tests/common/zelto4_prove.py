@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2026 The Zelto 4 developers
 """What the Python tests of the real program and of the package share: waiting with a deadline,
 the sockets and state of processes read from /proc, port 911, and the rule for a test that
 cannot run here (skipped on a developer's machine, a failure under CI=true).

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2026 The Zelto 4 developers
 """The real program with a damaged settings file or folders it cannot write.
 
 Usage: impostazioni_guaste.py ZELTO4_BINARY [case ...]

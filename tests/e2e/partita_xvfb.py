@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2026 The Zelto 4 developers
 """Two copies of the real program on a private X display, played by a user's clicks and keys.
 
 Usage: partita_xvfb.py ZELTO4_BINARY

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2026 The Zelto 4 developers
 r"""A scripted Zelto 4 peer: it calls or answers over TCP, plays moves, sends every message
 form byte-exact and can misbehave (split, merged, garbage, floods, abrupt ends).
 

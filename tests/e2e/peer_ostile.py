@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2026 The Zelto 4 developers
 """The real program, waiting for calls on port 911, against a hostile caller.
 
 Usage: peer_ostile.py ZELTO4_BINARY [case ...]

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2026 The Zelto 4 developers
 """The real Zelto 4 program in a sandbox of its own: a copy of the binary in its own folder (the
 piece files go next to it), its own HOME, settings folder and runtime folder, a stored card."""
 

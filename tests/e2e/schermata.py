@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2026 The Zelto 4 developers
 """The main window in a game against the computer, on a private X display, as a picture.
 
 Usage: schermata.py ZELTO4_BINARY [--salva FILE]

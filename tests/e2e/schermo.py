@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2026 The Zelto 4 developers
 """A private X display (Xvfb) and what a user does on it: find windows by title, click at a
 place in a window, press keys, type, take pictures and read their pixels (xdotool and
 ImageMagick). Every wait polls with a deadline."""

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2026 The Zelto 4 developers
 # The program starts without Qt Multimedia or the Avahi client: only the sound module and the
 # discovery module bring them in.
 #   cmake -DPROGRAMMA=<zelto4> -DMODULO=<sound module> -DSCOPERTA=<discovery module> -P librerie.cmake

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 The Zelto 4 developers
 // The piece files and a smoke test
 // of the sound player that needs no sound device.
 #include "media/Pezzi.h"

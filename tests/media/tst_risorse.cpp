@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 The Zelto 4 developers
 // The embedded pictures and sounds: formats, sizes and the few properties the
 // window relies on (board holes under the cell images, transparent piece corners).
 #include "media/Onde.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 The Zelto 4 developers
 // The sound player's module: never loaded before the first sound that exists, found and loaded
 // then, and a module that cannot be opened leaves the program silent. Nothing here needs a sound
 // device: without one QSoundEffect drops the sound.

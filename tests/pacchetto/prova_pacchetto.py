@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2026 The Zelto 4 developers
 """The Debian package on a real machine: builds it (scripts/package), checks it with lintian
 (no errors, no warnings, no notes on hardening or stripping), installs it with apt-get, checks
 its files, licence, changelog, manual page, menu entry, icons, AppStream metadata, the capability

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 The Zelto 4 developers
 #pragma once
 
 // What the tests in the private world of mondo_privato.sh share: the daemon's view through

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 The Zelto 4 developers
 // Whole copies of the program with discovery on, against the real system bus and Avahi daemon of
 // the private world that mondo_privato.sh makes (only loopback). Run by ctest through that script.
 #include "Controlli.h"

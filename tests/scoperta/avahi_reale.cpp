@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 The Zelto 4 developers
 // Scoperta against a real system bus and Avahi daemon, in the private world that
 // mondo_privato.sh makes (only loopback; the daemons are the world's own). Run by ctest through
 // that script; run alone, it refuses to touch the machine's daemons.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2026 The Zelto 4 developers
 # Runs a command in a private world with its own system bus and Avahi daemon, so that nothing of
 # it reaches a real network or the machine's own daemons:
 #   - its own network namespace, with only loopback (multicast on) - the daemon is allowed on lo only;

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 The Zelto 4 developers
 // The parts of the discovery room that need no daemon: Avahi's poll interface on Qt's event loop,
 // the cleaning of network text, and an object that is never started.
 #include "scoperta/Scoperta.h"

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2026 The Zelto 4 developers
 """A neighbour on the private world's loopback that floods mDNS: it announces N _zelto4._tcp
 services from 127.0.0.2 (a host "vicino.local" that the daemon does not own) within a second,
 as raw mDNS responses to 224.0.0.251:5353, and repeats them in the next second as responders do

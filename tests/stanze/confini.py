@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Copyright 2026 The Zelto 4 developers
 """The rooms (the folders under src/) and which headers each may include, from the table in
 src/stanze.txt that the build keeps to as well: fails on an include that crosses a boundary the
 table opens no door through, whether spelled "room/File.h" (the compiler refuses it too) or

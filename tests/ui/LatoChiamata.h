@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 The Zelto 4 developers
 #pragma once
 
 // Fixtures shared by the call dialog tests: a fake peer and one side of the link.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 The Zelto 4 developers
 // The player module: everything that needs Qt Multimedia, loaded by SuoniQt at the first sound.
 // The sounds themselves stay in the program, reached through Qt's resource system.
 #include "media/Onde.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Copyright 2026 The Zelto 4 developers
 // zelto4-analisi: exact scores of positions read one a line from standard input.
 //
 //   zelto4-analisi [--colonne 9|7] [--tabella BIT]
