@@ -100,6 +100,7 @@ bool Impostazioni::imposta(Chiave chiave, const QString &valore)
 {
     const QString testo = taglia(chiave, valore);
     assegna(chiave, testo);
+    m_soloQuesta.reset(static_cast<size_t>(chiave));
     const Voce &v = voce(chiave);
     m_settings->setValue(v.sezione + QLatin1Char('/') + v.nome,
                          chiave == Chiave::Linguaggio ? uno(m_stato.Linguaggio == 1) : testo);
@@ -136,6 +137,17 @@ void Impostazioni::assegna(Chiave chiave, const QString &valore)
     // Only 0 and 1 have texts; anything else reads as Italian rather than off the table.
     case Chiave::Linguaggio: s.Linguaggio = valore.trimmed() == QLatin1String("1") ? 1 : 0; break;
     }
+}
+
+void Impostazioni::soloPerQuestaEsecuzione(Chiave chiave, const QString &valore)
+{
+    assegna(chiave, taglia(chiave, valore));
+    m_soloQuesta.set(static_cast<size_t>(chiave));
+}
+
+bool Impostazioni::soloPerQuestaEsecuzione(Chiave chiave) const
+{
+    return m_soloQuesta.test(static_cast<size_t>(chiave));
 }
 
 void Impostazioni::carica()

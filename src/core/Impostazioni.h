@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <QString>
 #include <array>
+#include <bitset>
 #include <functional>
 #include <memory>
 
@@ -76,6 +77,10 @@ public:
     bool setSuoni(bool on);
     bool setLinguaggio(int lingua); // 0 Italian, 1 English
     bool setAnnuncia(bool on);
+    // A value for this run only (the command line's): the shared state's copy takes it, the
+    // store keeps its own. Its setter stores as usual, and the run then follows the store.
+    void soloPerQuestaEsecuzione(Chiave chiave, const QString &valore);
+    bool soloPerQuestaEsecuzione(Chiave chiave) const;
     void setAvvisoErrore(std::function<void(const QString &file)> avviso) { m_avviso = std::move(avviso); }
 
     // What the store holds for a key, its default if nothing, as the program takes it: a value
@@ -93,4 +98,5 @@ private:
     std::unique_ptr<QSettings> m_settings;
     std::function<void(const QString &)> m_avviso;
     bool m_avvisato = false;
+    std::bitset<12> m_soloQuesta; // by key: holds a value for this run only
 };

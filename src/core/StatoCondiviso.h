@@ -38,7 +38,7 @@ struct StatoCondiviso {
     QString TestoChat;
 
     // The settings, written by the settings store (core/Impostazioni), always together with the
-    // store itself.
+    // store itself, but for a value the command line gives for one run only.
     QString Nome;
     QString Nomignolo;
     QString Eta;

@@ -113,8 +113,11 @@ void frmImpostazioni::didascaliaSuoni()
 void frmImpostazioni::ok()
 {
     m_impostazioni.setChat(m_optSingola->isChecked());
-    // Listening is not switched here; the new value counts the next time it is decided.
-    m_impostazioni.setAscolta(m_chkAttendi->isChecked());
+    // Listening is not switched here; the new value counts the next time it is decided. A run
+    // started without waiting stores nothing unless the box was changed.
+    if (m_chkAttendi->isChecked() != m_stato.Ascolta
+        || !m_impostazioni.soloPerQuestaEsecuzione(Impostazioni::Chiave::Ascolta))
+        m_impostazioni.setAscolta(m_chkAttendi->isChecked());
     m_impostazioni.setSuoneria(m_chkSuoneria->isChecked());
     m_impostazioni.setSuoni(m_chkSuoni->isChecked());
     m_impostazioni.setAutRisp(m_chkAccetta->isChecked());
