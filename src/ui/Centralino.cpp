@@ -20,6 +20,7 @@
 #include "ui/frmNuova.h"
 #include "ui/frmRequest.h"
 
+#include <QLineEdit>
 #include <QTimer>
 
 #include <utility>
@@ -58,9 +59,11 @@ void Centralino::avvisaAscolto(Collegamento::MotivoAscolto motivo, quint16 porta
     Aspetto::avviso(&m_parti.finestra, QStringLiteral("avvisoAscolto"), testo);
 }
 
-void Centralino::apriChiamata()
+void Centralino::apriChiamata(const QString &indirizzo)
 {
-    m_parti.registro.apriModale(new frmIP(m_parti.stato, m_parti.collegamento, &m_parti.finestra, m_parti.scoperta));
+    auto *chiamata = new frmIP(m_parti.stato, m_parti.collegamento, &m_parti.finestra, m_parti.scoperta);
+    chiamata->txtIP->setText(indirizzo);
+    m_parti.registro.apriModale(chiamata);
 }
 
 void Centralino::chiamataInArrivo()
@@ -137,6 +140,16 @@ void Centralino::nuovoGioco()
 void Centralino::giocaControComputer()
 {
     dopoConferma([this] { apriComputer(); });
+}
+
+void Centralino::chiama(const QString &indirizzo)
+{
+    dopoConferma([this, indirizzo] { apriChiamata(indirizzo); });
+}
+
+void Centralino::giocaSubitoControComputer(int livello)
+{
+    dopoConferma([this, livello] { avviaComputer(livello, false); });
 }
 
 void Centralino::apriComputer()

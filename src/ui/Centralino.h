@@ -44,6 +44,11 @@ public:
     void nuovoGioco();
     void concludiGioco();
     void giocaControComputer();
+    // The same two games asked from outside the menus, after the same question when one is on:
+    // the call dialog with an address typed in, not yet called; a game against the computer at
+    // a level, the player opening, without its dialog.
+    void chiama(const QString &indirizzo);
+    void giocaSubitoControComputer(int livello);
     // View menu: the opponent's card, asked over the link or the computer's own.
     void schedaAvversario();
 
@@ -51,7 +56,7 @@ private:
     // Asks before a running game or call is given up, then ends it and goes on; at once when
     // nothing runs.
     void dopoConferma(const std::function<void()> &poi);
-    void apriChiamata();
+    void apriChiamata(const QString &indirizzo = QString());
     void apriComputer();
     void avviaComputer(int livello, bool iniziaComputer);
     // The game on ends at the user's word: the computer stops, the link ends.

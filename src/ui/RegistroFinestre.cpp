@@ -32,6 +32,14 @@ void RegistroFinestre::apriModale(QDialog *finestra)
     finestra->open();
 }
 
+QWidget *RegistroFinestre::modaleAperta() const
+{
+    for (auto i = m_finestre.size() - 1; i >= 0; --i)
+        if (QWidget *f = m_finestre.at(i); f && f->isVisible() && f->isModal())
+            return f;
+    return nullptr;
+}
+
 void RegistroFinestre::chiudi(Elenco elenco)
 {
     switch (elenco) {

@@ -32,6 +32,9 @@ public:
     // Close-down: every window, newest first.
     void chiudiTutte();
 
+    // The newest window open modal over the others; null when none is.
+    QWidget *modaleAperta() const;
+
     template<class T> T *aperta() const
     {
         for (const auto &f : m_finestre)

@@ -83,6 +83,10 @@ void StartWin::Load()
     }
 }
 
+void StartWin::chiamaIndirizzo(const QString &indirizzo) { m_centralino->chiama(indirizzo); }
+
+void StartWin::giocaControComputer(int livello) { m_centralino->giocaSubitoControComputer(livello); }
+
 void StartWin::ApplicaLingua()
 {
     ApplicaLinguaMenu();

@@ -48,6 +48,12 @@ public:
     void impostaAltezza(int twips);
     int altezzaTwips() const { return m_altezza; }
 
+    // File menu's games asked from outside the menus (the command line), each after the question
+    // the menu asks when a game or a call is on: the call dialog with this address typed in, not
+    // yet called; a game against the computer at this level (0 the weakest), the player opening.
+    void chiamaIndirizzo(const QString &indirizzo);
+    void giocaControComputer(int livello);
+
     RegistroFinestre &registro() { return m_registro; }
     // Windows opened from here are recorded so close-down can close them newest first.
     void registra(QWidget *finestra) { m_registro.registra(finestra); }
