@@ -22,6 +22,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <utility>
+
 Applicazione::Applicazione(Opzioni opzioni, QObject *parent)
     : QObject(parent)
     , m_opzioni(std::move(opzioni))
@@ -51,6 +53,7 @@ Applicazione::Applicazione(Opzioni opzioni, QObject *parent)
     connect(m_collegamento.get(), &Collegamento::partitaIniziata, m_sessione.get(),
             [this] { m_sessione->iniziaConPeer(m_stato.Chiamante, m_stato.NomeAvv); });
     connect(m_collegamento.get(), &Collegamento::collegamentoChiuso, m_sessione.get(), &Sessione::collegamentoFinito);
+    connect(&m_citofono, &Citofono::risposta, this, &Applicazione::consegnata);
     if (m_opzioni.scoperta) {
         m_scoperta = std::make_unique<Scoperta>(m_opzioni.moduloScoperta);
         m_annuncio = std::make_unique<Annuncio>(m_stato, *m_collegamento, *m_scoperta);
@@ -80,16 +83,70 @@ Applicazione::Opzioni Applicazione::opzioniUtente()
 
 Applicazione::Avvio Applicazione::Main()
 {
-    if (!m_istanza.acquisisci())
+    const QString porta = Citofono::nome(m_opzioni.fileBlocco);
+    if (!m_istanza.acquisisci()) {
+        m_citofono.suona(porta, m_opzioni.richiesta);
         return Avvio::AltraCopia;
+    }
+    // Without its door the copy still runs; later launches then say it did not answer.
+    m_citofono.apri(porta, [this](const RigaDiComando::Richiesta &r) { return daNuovoAvvio(r); });
     m_impostazioni->carica();
+    const RigaDiComando::Richiesta &r = m_opzioni.richiesta;
+    if (r.lingua)
+        m_impostazioni->soloPerQuestaEsecuzione(Impostazioni::Chiave::Linguaggio, QString::number(*r.lingua));
+    if (r.nonAttendere)
+        m_impostazioni->soloPerQuestaEsecuzione(Impostazioni::Chiave::Ascolta, QStringLiteral("0"));
     if (!m_stato.Nomignolo.isEmpty()) {
         creaFinestra();
         m_finestra->show();
+        esegui(r);
         return Avvio::FinestraPrincipale;
     }
+    m_inSospeso = r;
     primaEsecuzione();
     return Avvio::PrimaEsecuzione;
+}
+
+void Applicazione::esegui(const RigaDiComando::Richiesta &richiesta)
+{
+    if (!richiesta.chiama.isNull())
+        m_finestra->chiamaIndirizzo(richiesta.chiama);
+    else if (richiesta.livello)
+        m_finestra->giocaControComputer(*richiesta.livello);
+}
+
+namespace {
+void davanti(QWidget *finestra)
+{
+    if (!finestra)
+        return;
+    finestra->setWindowState((finestra->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    finestra->raise();
+    finestra->activateWindow();
+}
+} // namespace
+
+// A later launch by the same user: this copy comes forward and starts its call or game as the
+// menus would, unless a dialog waits for an answer. The first run keeps it for the main window.
+RigaDiComando::Consegna Applicazione::daNuovoAvvio(const RigaDiComando::Richiesta &richiesta)
+{
+    using RigaDiComando::Consegna;
+    if (m_stato.InChiusura)
+        return Consegna::Irraggiungibile;
+    const bool gioco = !richiesta.chiama.isNull() || richiesta.livello;
+    if (!m_finestra || !m_finestra->isVisible()) {
+        davanti(m_linguaggio ? m_linguaggio.data() : m_finestra ? m_finestra->aperta<frmInfoPersonali>() : nullptr);
+        if (gioco)
+            m_inSospeso = richiesta;
+        return Consegna::Fatta;
+    }
+    davanti(m_finestra.get());
+    if (QWidget *dialogo = m_finestra->registro().modaleAperta()) {
+        davanti(dialogo);
+        return gioco ? Consegna::Occupata : Consegna::Fatta;
+    }
+    esegui(richiesta);
+    return Consegna::Fatta;
 }
 
 // The language first, then the personal card; the main window loads (hidden) in between,
@@ -108,6 +165,8 @@ void Applicazione::primaEsecuzione()
                 m_annuncio->aggiorna();
             if (!m_finestra->isVisible())
                 m_finestra->show();
+            if (m_inSospeso)
+                esegui(*std::exchange(m_inSospeso, std::nullopt));
         });
         m_finestra->registra(scheda);
         scheda->show();

@@ -2,6 +2,8 @@
 // Copyright 2026 The Zelto 4 developers
 #pragma once
 
+#include "avvio/Citofono.h"
+#include "avvio/RigaDiComando.h"
 #include "core/Impostazioni.h"
 #include "core/Istanza.h"
 #include "core/StatoCondiviso.h"
@@ -11,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class Collegamento;
 class Partita;
@@ -41,6 +44,8 @@ public:
         // daemon; off in tests, which must not speak to the machine's network.
         bool scoperta = false;
         QString moduloScoperta; // the discovery module; empty: the one of this build
+        // What the command line asks; a later launch hands the running copy what it can take.
+        RigaDiComando::Richiesta richiesta;
     };
 
     // What start-up decided.
@@ -49,8 +54,9 @@ public:
     explicit Applicazione(Opzioni opzioni, QObject *parent = nullptr);
     ~Applicazione() override;
 
-    // Start-up: refuses a second copy, reads the settings, opens the main window or starts
-    // the first run.
+    // Start-up: a second copy hands its request to the running one (consegnata follows); the
+    // first reads the settings, opens the main window or starts the first run, and does what the
+    // command line asks once the main window is shown.
     Avvio Main();
 
     StatoCondiviso &stato() { return m_stato; }
@@ -67,6 +73,8 @@ public:
     // The language chooser of the first run, while it is open.
     QWidget *sceltaLingua() const { return m_linguaggio; }
     const Opzioni &opzioni() const { return m_opzioni; }
+    // The door later launches knock at (the running copy), or knock with (a later one).
+    Citofono &citofono() { return m_citofono; }
 
     // The defaults for the real program.
     static Opzioni opzioniUtente();
@@ -76,10 +84,14 @@ signals:
     void esci();
     // The main window has closed down: the program ends.
     void finito();
+    // A second copy: how handing its request to the running one went.
+    void consegnata(RigaDiComando::Consegna consegna);
 
 private:
     void creaFinestra();
     void primaEsecuzione();
+    void esegui(const RigaDiComando::Richiesta &richiesta);
+    RigaDiComando::Consegna daNuovoAvvio(const RigaDiComando::Richiesta &richiesta);
 
     Opzioni m_opzioni;
     StatoCondiviso m_stato;
@@ -96,4 +108,7 @@ private:
     std::unique_ptr<Annuncio> m_annuncio;
     std::unique_ptr<StartWin> m_finestra;
     QPointer<QWidget> m_linguaggio;
+    // The command line's game, until the first run's windows have closed.
+    std::optional<RigaDiComando::Richiesta> m_inSospeso;
+    Citofono m_citofono;
 };

@@ -9,6 +9,7 @@
 #include "core/Impostazioni.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 // One complete copy of the program in its own folder, with its own settings, lock and
@@ -16,7 +17,7 @@
 struct Copia {
     explicit Copia(const QString &nomignolo = QStringLiteral("Anna"),
                    const QList<std::pair<QString, QString>> &opzioni = {}, quint16 portaRemota = 911,
-                   bool scoperta = false)
+                   bool scoperta = false, const std::function<void(Applicazione::Opzioni &)> &ritocco = {})
     {
         const QString file = dir.filePath(QStringLiteral("Zelto4.conf"));
         if (!nomignolo.isNull())
@@ -32,6 +33,8 @@ struct Copia {
         o.portaRemota = portaRemota;
         o.suoni = suoni;
         o.scoperta = scoperta;
+        if (ritocco)
+            ritocco(o);
         app = std::make_unique<Applicazione>(o);
     }
 
