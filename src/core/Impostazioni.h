@@ -33,6 +33,7 @@ public:
         Suoni,
         Linguaggio,
         Annuncia, // announce this copy on the local network while it waits for calls
+        Router,   // ask the home router to forward port 911 while this copy waits for calls
     };
     struct Voce {
         Chiave chiave;
@@ -43,7 +44,7 @@ public:
         // line end is two); 0 for no limit. Longer stored texts are read cut to it.
         int lunghezza = 0;
     };
-    static const std::array<Voce, 12> &voci();
+    static const std::array<Voce, 13> &voci();
     static const Voce &voce(Chiave chiave);
 
     // The personal card, as the personal-data dialog stores it.
@@ -76,6 +77,7 @@ public:
     bool setSuoni(bool on);
     bool setLinguaggio(int lingua); // 0 Italian, 1 English
     bool setAnnuncia(bool on);
+    bool setRouter(bool on);
     void setAvvisoErrore(std::function<void(const QString &file)> avviso) { m_avviso = std::move(avviso); }
 
     // What the store holds for a key, its default if nothing, as the program takes it: a value
