@@ -16,7 +16,7 @@ target_compile_definitions(zelto4_avvio PRIVATE ZELTO4_CARTELLA_INSTALLATA="${CM
 # Debian's GCC links with --as-needed, which names only the libraries a file calls into, and the
 # sound module may call nothing of libc itself; Debian wants every shared object to name it. Given
 # to the linker directly: the compiler driver would move a plain -lc out of the no-as-needed span.
-foreach(modulo zelto4_suoni zelto4_scoperta_avahi)
+foreach(modulo zelto4_suoni zelto4_scoperta_avahi zelto4_router_upnp)
   target_link_options(${modulo} PRIVATE "LINKER:--push-state,--no-as-needed,-lc,--pop-state")
 endforeach()
 # Modules are opened, never run: read-only, as Debian wants shared objects.
@@ -29,6 +29,10 @@ target_compile_definitions(zelto4_avvio PRIVATE
 install(TARGETS zelto4_scoperta_avahi LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/zelto4 ${permessi_moduli})
 target_compile_definitions(zelto4_avvio PRIVATE
   ZELTO4_SCOPERTA_INSTALLATA="${CMAKE_INSTALL_FULL_LIBDIR}/zelto4/$<TARGET_FILE_NAME:zelto4_scoperta_avahi>")
+# The router module likewise; its libraries (miniupnpc, libnatpmp) come as dependencies.
+install(TARGETS zelto4_router_upnp LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/zelto4 ${permessi_moduli})
+target_compile_definitions(zelto4_avvio PRIVATE
+  ZELTO4_ROUTER_INSTALLATO="${CMAKE_INSTALL_FULL_LIBDIR}/zelto4/$<TARGET_FILE_NAME:zelto4_router_upnp>")
 
 set(pacchetto_generati ${PROJECT_BINARY_DIR}/packaging)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/zelto4.desktop.in ${pacchetto_generati}/zelto4.desktop @ONLY)

@@ -15,6 +15,8 @@
 class Collegamento;
 class Partita;
 class Annuncio;
+class Inoltro;
+class Router;
 class Pezzi;
 class Scoperta;
 class Sessione;
@@ -41,6 +43,9 @@ public:
         // daemon; off in tests, which must not speak to the machine's network.
         bool scoperta = false;
         QString moduloScoperta; // the discovery module; empty: the one of this build
+        // Ask the home router to forward port 911 while waiting for calls, if the setting allows.
+        bool router = false;
+        QString moduloRouter; // the router module; empty: the one of this build
     };
 
     // What start-up decided.
@@ -63,6 +68,8 @@ public:
     Suoni &suoni() { return *m_suoni; }
     // Null unless Opzioni::scoperta.
     Scoperta *scoperta() const { return m_scoperta.get(); }
+    // Null unless Opzioni::router.
+    Router *router() const { return m_router.get(); }
     StartWin *finestra() const { return m_finestra.get(); }
     // The language chooser of the first run, while it is open.
     QWidget *sceltaLingua() const { return m_linguaggio; }
@@ -94,6 +101,9 @@ private:
     std::unique_ptr<Sessione> m_sessione;
     std::unique_ptr<Scoperta> m_scoperta;
     std::unique_ptr<Annuncio> m_annuncio;
+    // Goes after the windows and before the link: the mapping is removed on the way out.
+    std::unique_ptr<Router> m_router;
+    std::unique_ptr<Inoltro> m_inoltro;
     std::unique_ptr<StartWin> m_finestra;
     QPointer<QWidget> m_linguaggio;
 };
