@@ -81,8 +81,9 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "in a line wins the round. Two players, each at their own computer, play"
   "over the Internet or a local network (TCP port 911): one waits for calls,"
   "the other calls. On a local network they find each other through the"
-  "Avahi daemon, without typing an address. With chat, personal cards and a"
-  "score table."
+  "Avahi daemon, without typing an address. Across the internet, the game can"
+  "ask the home router to open port 911 (UPnP IGD or NAT-PMP) while it waits."
+  "With chat, personal cards and a score table."
   ""
   "Alone, play against the computer at five levels, from beginner to"
   "strongest. In Italian and English.")
@@ -95,7 +96,8 @@ set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/spoglia.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The Qt libraries come from dpkg-shlibdeps (Qt Multimedia through the module); these are what the program loads or runs otherwise:
+# The Qt libraries come from dpkg-shlibdeps (Qt Multimedia through the module, miniupnpc and
+# libnatpmp through the router module); these are what the program loads or runs otherwise:
 # setcap for the postinst, GStreamer's base plugins for the sounds, a sound server's sink, and the
 # fonts the windows are laid out for (DejaVu Sans and its condensed face).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
