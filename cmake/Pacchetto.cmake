@@ -16,7 +16,7 @@ target_compile_definitions(zelto4_avvio PRIVATE ZELTO4_CARTELLA_INSTALLATA="${CM
 # Debian's GCC links with --as-needed, which names only the libraries a file calls into, and the
 # sound module may call nothing of libc itself; Debian wants every shared object to name it. Given
 # to the linker directly: the compiler driver would move a plain -lc out of the no-as-needed span.
-foreach(modulo zelto4_suoni zelto4_scoperta_avahi)
+foreach(modulo zelto4_suoni zelto4_scoperta_avahi zelto4_router_upnp)
   target_link_options(${modulo} PRIVATE "LINKER:--push-state,--no-as-needed,-lc,--pop-state")
 endforeach()
 # Modules are opened, never run: read-only, as Debian wants shared objects.
@@ -29,6 +29,10 @@ target_compile_definitions(zelto4_avvio PRIVATE
 install(TARGETS zelto4_scoperta_avahi LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/zelto4 ${permessi_moduli})
 target_compile_definitions(zelto4_avvio PRIVATE
   ZELTO4_SCOPERTA_INSTALLATA="${CMAKE_INSTALL_FULL_LIBDIR}/zelto4/$<TARGET_FILE_NAME:zelto4_scoperta_avahi>")
+# The router module likewise; its libraries (miniupnpc, libnatpmp) come as dependencies.
+install(TARGETS zelto4_router_upnp LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/zelto4 ${permessi_moduli})
+target_compile_definitions(zelto4_avvio PRIVATE
+  ZELTO4_ROUTER_INSTALLATO="${CMAKE_INSTALL_FULL_LIBDIR}/zelto4/$<TARGET_FILE_NAME:zelto4_router_upnp>")
 
 set(pacchetto_generati ${PROJECT_BINARY_DIR}/packaging)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/zelto4.desktop.in ${pacchetto_generati}/zelto4.desktop @ONLY)
@@ -77,8 +81,9 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "in a line wins the round. Two players, each at their own computer, play"
   "over the Internet or a local network (TCP port 911): one waits for calls,"
   "the other calls. On a local network they find each other through the"
-  "Avahi daemon, without typing an address. With chat, personal cards and a"
-  "score table."
+  "Avahi daemon, without typing an address. Across the internet, the game can"
+  "ask the home router to open port 911 (UPnP IGD or NAT-PMP) while it waits."
+  "With chat, personal cards and a score table."
   ""
   "Alone, play against the computer at five levels, from beginner to"
   "strongest. In Italian and English.")
@@ -91,7 +96,8 @@ set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/spoglia.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The Qt libraries come from dpkg-shlibdeps (Qt Multimedia through the module); these are what the program loads or runs otherwise:
+# The Qt libraries come from dpkg-shlibdeps (Qt Multimedia through the module, miniupnpc and
+# libnatpmp through the router module); these are what the program loads or runs otherwise:
 # setcap for the postinst, GStreamer's base plugins for the sounds, a sound server's sink, and the
 # fonts the windows are laid out for (DejaVu Sans and its condensed face).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -3,6 +3,7 @@
 #include "avvio/Applicazione.h"
 
 #include "avvio/Annuncio.h"
+#include "avvio/Inoltro.h"
 
 #include "core/Testi.h"
 #include "game/Partita.h"
@@ -12,6 +13,7 @@
 #include "motore/AvversarioComputer.h"
 #include "net/Collegamento.h"
 #include "net/Winsock.h"
+#include "router/Router.h"
 #include "scoperta/Scoperta.h"
 #include "ui/Aspetto.h"
 #include "ui/StartWin.h"
@@ -58,6 +60,10 @@ Applicazione::Applicazione(Opzioni opzioni, QObject *parent)
         m_scoperta = std::make_unique<Scoperta>(m_opzioni.moduloScoperta);
         m_annuncio = std::make_unique<Annuncio>(m_stato, *m_collegamento, *m_scoperta);
     }
+    if (m_opzioni.router) {
+        m_router = std::make_unique<Router>(m_opzioni.moduloRouter);
+        m_inoltro = std::make_unique<Inoltro>(m_stato, *m_collegamento, *m_router);
+    }
 }
 
 Applicazione::~Applicazione() { delete m_linguaggio.data(); }
@@ -67,6 +73,7 @@ Applicazione::Opzioni Applicazione::opzioniUtente()
     Opzioni o;
     o.fileBlocco = Istanza::fileBloccoUtente();
     o.scoperta = true;
+    o.router = true;
     o.cartella = QCoreApplication::applicationDirPath();
     o.cartellaRiserva = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 #ifdef ZELTO4_CARTELLA_INSTALLATA
@@ -76,6 +83,7 @@ Applicazione::Opzioni Applicazione::opzioniUtente()
         o.cartella = o.cartellaRiserva;
         o.moduloSuoni = QStringLiteral(ZELTO4_MODULO_INSTALLATO);
         o.moduloScoperta = QStringLiteral(ZELTO4_SCOPERTA_INSTALLATA);
+        o.moduloRouter = QStringLiteral(ZELTO4_ROUTER_INSTALLATO);
     }
 #endif
     return o;
@@ -178,7 +186,7 @@ void Applicazione::primaEsecuzione()
 void Applicazione::creaFinestra()
 {
     m_finestra = std::make_unique<StartWin>(m_stato, *m_impostazioni, *m_partita, *m_sessione, *m_collegamento,
-                                            *m_pezzi, *m_suoni, m_scoperta.get());
+                                            *m_pezzi, *m_suoni, m_scoperta.get(), m_router.get());
     connect(m_finestra.get(), &StartWin::esci, this, &Applicazione::esci);
     connect(m_finestra.get(), &StartWin::chiusa, this, &Applicazione::finito);
     if (m_annuncio) {
@@ -186,6 +194,10 @@ void Applicazione::creaFinestra()
         // Closed down: this copy no longer waits for anyone.
         connect(m_finestra.get(), &StartWin::chiusa, m_scoperta.get(), &Scoperta::ritira);
         m_annuncio->avviaDopoIlDisegno(m_finestra->centralWidget());
+    }
+    if (m_inoltro) {
+        connect(m_finestra.get(), &StartWin::impostazioniCambiate, m_inoltro.get(), &Inoltro::aggiorna);
+        m_inoltro->avviaDopoIlDisegno(m_finestra->centralWidget());
     }
     m_finestra->Load();
 }

@@ -18,6 +18,8 @@
 class Collegamento;
 class Partita;
 class Annuncio;
+class Inoltro;
+class Router;
 class Pezzi;
 class Scoperta;
 class Sessione;
@@ -46,6 +48,9 @@ public:
         QString moduloScoperta; // the discovery module; empty: the one of this build
         // What the command line asks; a later launch hands the running copy what it can take.
         RigaDiComando::Richiesta richiesta;
+        // Ask the home router to forward port 911 while waiting for calls, if the setting allows.
+        bool router = false;
+        QString moduloRouter; // the router module; empty: the one of this build
     };
 
     // What start-up decided.
@@ -69,6 +74,8 @@ public:
     Suoni &suoni() { return *m_suoni; }
     // Null unless Opzioni::scoperta.
     Scoperta *scoperta() const { return m_scoperta.get(); }
+    // Null unless Opzioni::router.
+    Router *router() const { return m_router.get(); }
     StartWin *finestra() const { return m_finestra.get(); }
     // The language chooser of the first run, while it is open.
     QWidget *sceltaLingua() const { return m_linguaggio; }
@@ -106,6 +113,9 @@ private:
     std::unique_ptr<Sessione> m_sessione;
     std::unique_ptr<Scoperta> m_scoperta;
     std::unique_ptr<Annuncio> m_annuncio;
+    // Goes after the windows and before the link: the mapping is removed on the way out.
+    std::unique_ptr<Router> m_router;
+    std::unique_ptr<Inoltro> m_inoltro;
     std::unique_ptr<StartWin> m_finestra;
     QPointer<QWidget> m_linguaggio;
     // The command line's game, until the first run's windows have closed.

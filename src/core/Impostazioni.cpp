@@ -42,10 +42,10 @@ QString testoUnito(const QVariant &valore)
 }
 } // namespace
 
-const std::array<Impostazioni::Voce, 12> &Impostazioni::voci()
+const std::array<Impostazioni::Voce, Impostazioni::NumeroChiavi> &Impostazioni::voci()
 {
     using C = Chiave;
-    static const std::array<Voce, 12> tabella{{
+    static const std::array<Voce, NumeroChiavi> tabella{{
         {C::Nome, InfoUtente, QStringLiteral("Nome"), QString(), 31},
         {C::Nomignolo, InfoUtente, QStringLiteral("Nomignolo"), QString(), 11},
         {C::Eta, InfoUtente, QStringLiteral("Eta"), QString(), 3},
@@ -58,6 +58,8 @@ const std::array<Impostazioni::Voce, 12> &Impostazioni::voci()
         {C::Suoni, Sezione, QStringLiteral("Suoni"), QStringLiteral("1")},
         {C::Linguaggio, Sezione, QStringLiteral("Linguaggio"), QStringLiteral("0")},
         {C::Annuncia, Sezione, QStringLiteral("Annuncia"), QStringLiteral("1")},
+        // Opening a port to the internet is the user's choice: off until asked for.
+        {C::Router, Sezione, QStringLiteral("Router"), QStringLiteral("0")},
     }};
     return tabella;
 }
@@ -134,6 +136,7 @@ void Impostazioni::assegna(Chiave chiave, const QString &valore)
     case Chiave::Suoneria: s.Suoneria = acceso(valore); break;
     case Chiave::Suoni: s.Suoni = acceso(valore); break;
     case Chiave::Annuncia: s.Annuncia = acceso(valore); break;
+    case Chiave::Router: s.Router = acceso(valore); break;
     // Only 0 and 1 have texts; anything else reads as Italian rather than off the table.
     case Chiave::Linguaggio: s.Linguaggio = valore.trimmed() == QLatin1String("1") ? 1 : 0; break;
     }
@@ -175,3 +178,4 @@ bool Impostazioni::setSuoneria(bool on) { return imposta(Chiave::Suoneria, uno(o
 bool Impostazioni::setSuoni(bool on) { return imposta(Chiave::Suoni, uno(on)); }
 bool Impostazioni::setLinguaggio(int lingua) { return imposta(Chiave::Linguaggio, uno(lingua == 1)); }
 bool Impostazioni::setAnnuncia(bool on) { return imposta(Chiave::Annuncia, uno(on)); }
+bool Impostazioni::setRouter(bool on) { return imposta(Chiave::Router, uno(on)); }

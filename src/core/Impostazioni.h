@@ -34,7 +34,9 @@ public:
         Suoni,
         Linguaggio,
         Annuncia, // announce this copy on the local network while it waits for calls
+        Router,   // ask the home router to forward port 911 while this copy waits for calls
     };
+    static constexpr size_t NumeroChiavi = static_cast<size_t>(Chiave::Router) + 1;
     struct Voce {
         Chiave chiave;
         QString sezione;
@@ -44,7 +46,7 @@ public:
         // line end is two); 0 for no limit. Longer stored texts are read cut to it.
         int lunghezza = 0;
     };
-    static const std::array<Voce, 12> &voci();
+    static const std::array<Voce, NumeroChiavi> &voci();
     static const Voce &voce(Chiave chiave);
 
     // The personal card, as the personal-data dialog stores it.
@@ -81,6 +83,7 @@ public:
     // store keeps its own. Its setter stores as usual, and the run then follows the store.
     void soloPerQuestaEsecuzione(Chiave chiave, const QString &valore);
     bool soloPerQuestaEsecuzione(Chiave chiave) const;
+    bool setRouter(bool on);
     void setAvvisoErrore(std::function<void(const QString &file)> avviso) { m_avviso = std::move(avviso); }
 
     // What the store holds for a key, its default if nothing, as the program takes it: a value
@@ -98,5 +101,5 @@ private:
     std::unique_ptr<QSettings> m_settings;
     std::function<void(const QString &)> m_avviso;
     bool m_avvisato = false;
-    std::bitset<12> m_soloQuesta; // by key: holds a value for this run only
+    std::bitset<NumeroChiavi> m_soloQuesta; // by key: holds a value for this run only
 };

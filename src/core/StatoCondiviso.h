@@ -52,6 +52,7 @@ struct StatoCondiviso {
     bool Suoni = false;
     qint16 Linguaggio = 0;
     bool Annuncia = false;
+    bool Router = false;
 
     bool chatSeparata() const { return Chat == DisposizioneChat::Separata; }
     bool suoneriaAttiva() const { return Suoni && Suoneria; }

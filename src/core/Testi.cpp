@@ -192,8 +192,35 @@ QString Testi::proprio(Proprio testo, int linguaggio)
         {u"Zelto 4, livello %1", u"Zelto 4, level %1"},
         {u"Il motore di Zelto 4 al livello %1. Pensa sul tuo computer: niente rete, niente chat.",
          u"Zelto 4's engine at level %1. It thinks on your computer: no network, no chat."},
+        {u"Apri la porta 911 sul router per le chiamate da Internet",
+         u"Open port 911 on the router for calls from the internet"},
+        {u"Da Internet ti chiamano a:", u"From the internet, call:"},
+        {u"Indirizzo da chiamare da Internet", u"Address to call from the internet"},
+        {u"&Copia", u"&Copy"},
+        {u"Chiedo al router di aprire la porta 911...", u"Asking the router to open port 911..."},
+        {u"Il router (%1) apre la porta 911 per te finché attendi chiamate.",
+         u"The router (%1) opens port 911 for you while you wait for calls."},
+        {u"Il router non apre la porta 911: %1.", u"The router does not open port 911: %1."},
+        {u"Sul router la porta 911 porta già a un altro computer (%1).",
+         u"On the router, port 911 already leads to another computer (%1)."},
+        {u"Sul router la porta 911 è già di un altro computer.",
+         u"On the router, port 911 already belongs to another computer."},
+        {u"Nessun router ha risposto: da Internet ti chiamano solo se la porta 911 è aperta a mano.",
+         u"No router answered: calls from the internet arrive only if port 911 is opened by hand."},
+        {u"Il router è dietro un altro router o un indirizzo condiviso (%1): da Internet non ti chiamano. "
+         u"Usa IPv6, o chiama tu l'altro giocatore.",
+         u"The router is behind another router or a shared address (%1): calls from the internet cannot "
+         u"arrive. Use IPv6, or call the other player yourself."},
+        {u"Il router è dietro un altro router o un indirizzo condiviso: da Internet non ti chiamano. Usa "
+         u"IPv6, o chiama tu l'altro giocatore.",
+         u"The router is behind another router or a shared address: calls from the internet cannot arrive. "
+         u"Use IPv6, or call the other player yourself."},
+        {u"La porta 911 sul router si apre mentre attendi chiamate.",
+         u"Port 911 on the router opens while you wait for calls."},
+        {u"Per le chiamate da Internet: Impostazioni, Configurazione, apri la porta 911 sul router.",
+         u"For calls from the internet: Settings, Configure, open port 911 on the router."},
     };
-    static_assert(std::size(tabella) == static_cast<size_t>(Proprio::DescrizioneComputer) + 1);
+    static_assert(std::size(tabella) == static_cast<size_t>(Proprio::RouterImpostazione) + 1);
     const Coppia &c = tabella[static_cast<size_t>(testo)];
     return QString::fromUtf16(linguaggio == 1 ? c.inglese : c.italiano);
 }

@@ -114,6 +114,21 @@ enum class Proprio {
     Computer,            // its nickname
     NomeComputer,        // %1 the level: the card's name
     DescrizioneComputer, // %1 the level: the card's free text
+    // The home router's port for calls from the internet.
+    Router,              // the settings' check box
+    DaInternet,          // the heading of the address to call from the internet
+    IndirizzoDaInternet, // a screen reader's name for that address
+    CopiaIndirizzo,      // the button, with its access key
+    RouterInCorso,
+    RouterMappato,       // %1 how (UPnP IGD, NAT-PMP)
+    RouterRifiutato,     // %1 the router's reason
+    RouterPortaOccupata, // %1 the other computer's address
+    RouterPortaOccupataSenzaChi,
+    RouterNessuno,
+    RouterCondiviso, // %1 the router's outside address
+    RouterSenzaIndirizzo,
+    RouterSenzaAscolto,
+    RouterImpostazione,
 };
 QString proprio(Proprio testo, int linguaggio);
 } // namespace Testi

@@ -106,8 +106,9 @@ void StartWin::collegaMenu()
             [this] { m_registro.apriModale(new frmRisultati(m_stato, this)); });
     connect(mnuVisualizzaUltima, &QAction::triggered, this, [this] { m_partita.UltimaMossa(); });
     connect(mnuVisualizzaInfoAvv, &QAction::triggered, m_centralino, &Centralino::schedaAvversario);
-    connect(mnuVisualizzaIP, &QAction::triggered, this,
-            [this] { m_registro.apriModale(new frmIndirizzo(m_stato, m_collegamento.indirizzoProprio(), this)); });
+    connect(mnuVisualizzaIP, &QAction::triggered, this, [this] {
+        m_registro.apriModale(new frmIndirizzo(m_stato, m_collegamento.indirizzoProprio(), this, m_router));
+    });
     connect(mnuGuidaGuida, &QAction::triggered, this, [this] {
         if (auto *guida = m_registro.aperta<frmGuida>()) {
             guida->raise();

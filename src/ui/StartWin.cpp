@@ -28,7 +28,8 @@ constexpr int Cornice = 660;
 } // namespace
 
 StartWin::StartWin(StatoCondiviso &stato, Impostazioni &impostazioni, Partita &partita, Sessione &sessione,
-                   Collegamento &collegamento, Pezzi &pezzi, Suoni &suoni, Scoperta *scoperta, QWidget *parent)
+                   Collegamento &collegamento, Pezzi &pezzi, Suoni &suoni, Scoperta *scoperta, Router *router,
+                   QWidget *parent)
     : QMainWindow(parent,
                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                       | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
@@ -38,6 +39,7 @@ StartWin::StartWin(StatoCondiviso &stato, Impostazioni &impostazioni, Partita &p
     , m_collegamento(collegamento)
     , m_pezzi(pezzi)
     , m_suoni(suoni)
+    , m_router(router)
 {
     setObjectName(QStringLiteral("StartWin"));
     setWindowTitle(QStringLiteral("Zelto 4"));

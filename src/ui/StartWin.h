@@ -14,6 +14,7 @@ class Collegamento;
 class Impostazioni;
 class Partita;
 class Pezzi;
+class Router;
 class Scoperta;
 class Sessione;
 class Suoni;
@@ -30,10 +31,11 @@ public:
     static constexpr int AltezzaTavola = 5715; // outer heights, twips
     static constexpr int AltezzaConChat = 7110;
 
-    // scoperta: finding players on the local network for the call dialog; null: none.
+    // scoperta: finding players on the local network for the call dialog; router: the home
+    // router's port, for the address window; null: none.
     StartWin(StatoCondiviso &stato, Impostazioni &impostazioni, Partita &partita, Sessione &sessione,
              Collegamento &collegamento, Pezzi &pezzi, Suoni &suoni, Scoperta *scoperta = nullptr,
-             QWidget *parent = nullptr);
+             Router *router = nullptr, QWidget *parent = nullptr);
     ~StartWin() override;
 
     // The load sequence; runs once, before the window is first shown.
@@ -87,6 +89,7 @@ private:
     Collegamento &m_collegamento;
     Pezzi &m_pezzi;
     Suoni &m_suoni;
+    Router *m_router = nullptr;
     // Destroyed before the windows it lists, which die with this one after its members.
     RegistroFinestre m_registro;
     VistaTavola *m_vista = nullptr;

@@ -29,7 +29,7 @@ template<typename T> T *controllo(QWidget *padre, const char *nome, const QStrin
 } // namespace
 
 frmImpostazioni::frmImpostazioni(StatoCondiviso &stato, Impostazioni &impostazioni, QWidget *parent)
-    : DialogoFisso(parent, "frmImpostazioni", TestoRisorsa(Testi::Configurazione, stato.Linguaggio), 5400, 3780)
+    : DialogoFisso(parent, "frmImpostazioni", TestoRisorsa(Testi::Configurazione, stato.Linguaggio), 5400, 4110)
     , m_stato(stato)
     , m_impostazioni(impostazioni)
     , m_lingua(stato.Linguaggio)
@@ -77,6 +77,8 @@ frmImpostazioni::frmImpostazioni(StatoCondiviso &stato, Impostazioni &impostazio
     // Below every older control, which all keep their places: the dialog grew for it.
     m_chkAnnuncia = controllo<QCheckBox>(this, "chkAnnuncia", Testi::proprio(Testi::Proprio::Annuncia, m_lingua),
                                          twRect(120, 3330, 5160, 285));
+    m_chkRouter = controllo<QCheckBox>(this, "chkRouter", Testi::proprio(Testi::Proprio::Router, m_lingua),
+                                       twRect(120, 3660, 5160, 285));
 
     // Load: the ticks from the shared state, then the enabled states they imply.
     (stato.Chat == DisposizioneChat::Unita ? m_optUnita : m_optSingola)->setChecked(true);
@@ -84,6 +86,7 @@ frmImpostazioni::frmImpostazioni(StatoCondiviso &stato, Impostazioni &impostazio
     m_chkAccetta->setChecked(stato.AutRisp);
     m_chkSuoneria->setChecked(stato.Suoneria);
     m_chkAnnuncia->setChecked(stato.Annuncia);
+    m_chkRouter->setChecked(stato.Router);
     m_chkAccetta->setEnabled(m_chkAttendi->isChecked());
     m_chkSuoneria->setEnabled(m_chkAttendi->isChecked());
     m_chkSuoni->setChecked(stato.Suoni);
@@ -122,6 +125,7 @@ void frmImpostazioni::ok()
     m_impostazioni.setSuoni(m_chkSuoni->isChecked());
     m_impostazioni.setAutRisp(m_chkAccetta->isChecked());
     m_impostazioni.setAnnuncia(m_chkAnnuncia->isChecked());
+    m_impostazioni.setRouter(m_chkRouter->isChecked());
     const QString lingua = m_cmbLing->currentText();
     if (lingua == QLatin1String("Italiano") || lingua == QLatin1String("English"))
         m_impostazioni.setLinguaggio(lingua == QLatin1String("Italiano") ? 0 : 1);

@@ -11,8 +11,8 @@ class QPushButton;
 class QRadioButton;
 struct StatoCondiviso;
 
-// Chat layout, network options, sounds, language and announcing on the local network, stored
-// together on OK.
+// Chat layout, network options, sounds, language, announcing on the local network and the
+// router's port, stored together on OK.
 class frmImpostazioni : public DialogoFisso {
     Q_OBJECT
 public:
@@ -36,6 +36,7 @@ private:
     QCheckBox *m_chkAccetta = nullptr;
     QCheckBox *m_chkSuoneria = nullptr;
     QCheckBox *m_chkAnnuncia = nullptr;
+    QCheckBox *m_chkRouter = nullptr;
     QPushButton *m_chkSuoni = nullptr;
     QComboBox *m_cmbLing = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "game/Partita.h"
 #include "game/Sessione.h"
 #include "game/Storico.h"
+#include "router/StatoRouter.h"
 #include "ui/PulsanteGrafico.h"
 #include "ui/StartWin.h"
 #include "ui/frmChiudiPartita.h"
@@ -183,8 +184,9 @@ QStringList fuori(QWidget *finestra, const QString &stato)
                 nota(QStringLiteral("%1 asks for %2, gets %3").arg(c->objectName(), chiesto, avuto));
         }
     }
-    if (auto *lblNum = finestra->findChild<QLineEdit *>(QStringLiteral("lblNum")))
-        nota(nonEntraRiga(lblNum));
+    for (const char *nome : {"lblNum", "lblEsterno"})
+        if (auto *riga = finestra->findChild<QLineEdit *>(QLatin1String(nome)))
+            nota(nonEntraRiga(riga));
     if (auto *txtStatus = finestra->findChild<QTextEdit *>(QStringLiteral("txtStatus")))
         nota(nonEntraBox(txtStatus));
     return difetti;
@@ -272,6 +274,28 @@ void TestIngombri::testiEntrano()
             prova(QString::fromLatin1(indirizzo),
                   [&] { return new frmIndirizzo(s, QString::fromLatin1(indirizzo), w); });
         }
+        // Every state of the router, with its longest details.
+        using E = StatoRouter::Esito;
+        for (bool impostato : {false, true})
+            for (E e : {E::Spento, E::InCorso, E::Mappato, E::Rifiutato, E::PortaOccupata, E::NessunRouter,
+                        E::IndirizzoCondiviso}) {
+                for (bool dettagli : {false, true}) {
+                    StatoRouter r;
+                    r.esito = e;
+                    r.via = QStringLiteral("UPnP IGD");
+                    r.motivo = QStringLiteral("718 ConflictInMappingEntry");
+                    if (dettagli) {
+                        r.indirizzoEsterno = QStringLiteral("255.255.255.255");
+                        r.occupataDa = QStringLiteral("192.168.255.255");
+                    }
+                    s.Router = impostato;
+                    prova(QStringLiteral("router %1 %2 %3").arg(int(e)).arg(int(dettagli)).arg(int(impostato)), [&] {
+                        auto *f = new frmIndirizzo(s, QStringLiteral("255.255.255.255"), w);
+                        f->mostraRouter(r);
+                        return f;
+                    });
+                }
+            }
     } else if (finestra == QLatin1String("frmInfo")) {
         prova({}, [&] { return new frmInfo(s, w); });
     } else if (finestra == QLatin1String("frmInfoAvv")) {

@@ -53,6 +53,7 @@ void TestImpostazioni::predefinitiSenzaFile()
     QVERIFY(s.Suoni);
     QCOMPARE(s.Linguaggio, qint16(0));
     QVERIFY(s.Annuncia);
+    QVERIFY(!s.Router);
 }
 
 void TestImpostazioni::predefinitiNonRiscritti()
@@ -97,6 +98,10 @@ void TestImpostazioni::letturaSecondoRegole_data()
                                           << "1" << true;
     for (const char *spento : {"0", "false", "no", "off", "00", "", "true", "2", " 1"})
         QTest::addRow("Annuncia '%s' is off", spento) << "Annuncia" << spento << false;
+    QTest::newRow("Router 1 asks the router") << "Router"
+                                              << "1" << true;
+    for (const char *spento : {"0", "true", "yes", " 1", ""})
+        QTest::addRow("Router '%s' is off", spento) << "Router" << spento << false;
     QTest::newRow("Suoni 2 is off") << "Suoni"
                                     << "2" << false;
     QTest::newRow("Suoni 1 is on") << "Suoni"
@@ -123,11 +128,10 @@ void TestImpostazioni::letturaSecondoRegole()
         QCOMPARE(s.chatSeparata(), atteso);
         return;
     }
-    const std::pair<const char *, bool StatoCondiviso::*> campi[] = {{"AutRisp", &StatoCondiviso::AutRisp},
-                                                                     {"Suoni", &StatoCondiviso::Suoni},
-                                                                     {"Suoneria", &StatoCondiviso::Suoneria},
-                                                                     {"Ascolta", &StatoCondiviso::Ascolta},
-                                                                     {"Annuncia", &StatoCondiviso::Annuncia}};
+    const std::pair<const char *, bool StatoCondiviso::*> campi[] = {
+        {"AutRisp", &StatoCondiviso::AutRisp},   {"Suoni", &StatoCondiviso::Suoni},
+        {"Suoneria", &StatoCondiviso::Suoneria}, {"Ascolta", &StatoCondiviso::Ascolta},
+        {"Annuncia", &StatoCondiviso::Annuncia}, {"Router", &StatoCondiviso::Router}};
     const auto campo = std::find_if(std::begin(campi), std::end(campi),
                                     [&](const auto &c) { return chiave == QLatin1String(c.first); });
     QVERIFY(campo != std::end(campi));
@@ -249,10 +253,10 @@ void TestImpostazioni::interruttoriSuDisco_data()
     QTest::addColumn<QByteArray>("file");
     QTest::newRow("all on") << true
                             << QByteArray("[Impostazioni]\nAnnuncia=1\nAscolta=1\nAutRisp=1\nChat=1\nLinguaggio=1\n"
-                                          "Suoneria=1\nSuoni=1\n");
+                                          "Router=1\nSuoneria=1\nSuoni=1\n");
     QTest::newRow("all off") << false
                              << QByteArray("[Impostazioni]\nAnnuncia=0\nAscolta=0\nAutRisp=0\nChat=2\nLinguaggio=0\n"
-                                           "Suoneria=0\nSuoni=0\n");
+                                           "Router=0\nSuoneria=0\nSuoni=0\n");
 }
 
 // The file earlier versions wrote for the same choices, byte for byte, and read back the same.
@@ -269,6 +273,7 @@ void TestImpostazioni::interruttoriSuDisco()
     QVERIFY(i.setSuoni(on));
     QVERIFY(i.setLinguaggio(on ? 1 : 0));
     QVERIFY(i.setAnnuncia(on));
+    QVERIFY(i.setRouter(on));
     QFile f(m_file);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), file);
@@ -276,8 +281,9 @@ void TestImpostazioni::interruttoriSuDisco()
     StatoCondiviso letto;
     Impostazioni(letto, m_file).carica();
     for (const StatoCondiviso *t : {&s, &letto}) {
-        const QList<bool> valori{t->chatSeparata(), t->Ascolta, t->AutRisp, t->Suoneria, t->Suoni, t->Annuncia};
-        QCOMPARE(valori, QList<bool>(6, on));
+        const QList<bool> valori{t->chatSeparata(), t->Ascolta,  t->AutRisp, t->Suoneria,
+                                 t->Suoni,          t->Annuncia, t->Router};
+        QCOMPARE(valori, QList<bool>(7, on));
         QCOMPARE(t->Linguaggio, qint16(on ? 1 : 0));
     }
 }

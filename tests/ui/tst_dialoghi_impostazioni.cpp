@@ -40,6 +40,8 @@ private slots:
     void lingua();
     void okChiudePrimaDiConfermare();
     void annullaNonSalva();
+    void casellaRouter_data();
+    void casellaRouter();
 
 private:
     void apri(const QList<bool> &valori = {true, true, false, true, true});
@@ -367,6 +369,44 @@ void TestImpostazioni::annullaNonSalva()
     apri();
     QTest::keyClick(m_dlg, Qt::Key_Escape);
     QVERIFY(m_dlg->isVisible());
+}
+
+void TestImpostazioni::casellaRouter_data()
+{
+    QTest::addColumn<int>("lingua");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<bool>("prima");
+    QTest::newRow("it, off") << 0 << "Apri la porta 911 sul router per le chiamate da Internet" << false;
+    QTest::newRow("en, on") << 1 << "Open port 911 on the router for calls from the internet" << true;
+}
+
+// Below every older control, which keep their places; reached with Tab; OK stores its tick.
+void TestImpostazioni::casellaRouter()
+{
+    QFETCH(int, lingua);
+    QFETCH(QString, testo);
+    QFETCH(bool, prima);
+    m_stato.Linguaggio = qint16(lingua);
+    m_stato.Router = prima;
+    apri();
+    auto *router = trova<QCheckBox>(QStringLiteral("chkRouter"));
+    QVERIFY(router);
+    QCOMPARE(router->text(), testo);
+    QCOMPARE(router->isChecked(), prima);
+    QVERIFY(router->isEnabled());
+    QVERIFY(m_dlg->rect().contains(router->geometry()));
+    for (QWidget *c : m_dlg->findChildren<QWidget *>())
+        if (c != router && c->parentWidget() == m_dlg && c->isVisible())
+            QVERIFY2(c->geometry().bottom() < router->geometry().top(), qPrintable(c->objectName()));
+
+    auto *annuncia = trova<QCheckBox>(QStringLiteral("chkAnnuncia"));
+    QCOMPARE(annuncia->nextInFocusChain(), router);
+    QVERIFY(router->focusPolicy() & Qt::TabFocus);
+    QTest::keyClick(router, Qt::Key_Space);
+    QCOMPARE(router->isChecked(), !prima);
+    trova<QPushButton>("cmdOk")->click();
+    QCOMPARE(m_stato.Router, !prima);
+    QCOMPARE(letto(QStringLiteral("Router")), prima ? QStringLiteral("0") : QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestImpostazioni)
