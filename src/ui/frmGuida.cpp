@@ -250,6 +250,9 @@ frmGuida::frmGuida(const StatoCondiviso &stato, QWidget *parent)
 
 void frmGuida::mostraPagina(Pagina pagina)
 {
+    // A screen reader names the text by its page.
+    if (auto *selettore = findChild<QPushButton *>(QString::fromLatin1(nomiSelettori[pagina])))
+        m_txtGuida->setAccessibleName(selettore->text());
     // The language is read now, so a page chosen after a change follows it.
     m_txtGuida->setPlainText(TestoPagina(pagina, m_stato.Linguaggio));
 }

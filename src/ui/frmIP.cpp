@@ -76,6 +76,7 @@ frmIP::frmIP(StatoCondiviso &stato, Collegamento &collegamento, QWidget *parent,
     txtIP->setObjectName(QStringLiteral("txtIP"));
     txtIP->setMaxLength(30);
     txtIP->setGeometry(twRect(1320, 720, 4080, 315));
+    lblInd->setBuddy(txtIP);
     if (scoperta)
         new ElencoGiocatori(*scoperta, txtIP, stato.Linguaggio);
 

@@ -30,6 +30,7 @@ frmIndirizzo::frmIndirizzo(const StatoCondiviso &stato, const QString &indirizzo
     lblNum->setAlignment(Qt::AlignCenter);
     lblNum->setFont(Aspetto::sansSerif(9.75, true));
     lblNum->setGeometry(twRect(120, 450, 3060, 375));
+    label1->setBuddy(lblNum);
     // A loopback address means no network; no address at all means it cannot be known.
     if (indirizzoLocale == QLatin1String("127.0.0.1"))
         lblNum->setText(TestoRisorsa(Testi::NonCollegato, lingua));

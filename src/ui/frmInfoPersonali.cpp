@@ -76,6 +76,12 @@ frmInfoPersonali::frmInfoPersonali(StatoCondiviso &stato, Impostazioni &impostaz
     m_txtDescrizione->setGeometry(twRect(1560, 2040, 3120, 1050));
     m_txtDescrizione->setTabChangesFocus(true);
     connect(m_txtDescrizione, &QPlainTextEdit::textChanged, this, &frmInfoPersonali::limitaDescrizione);
+    // Each field is named, for screen readers, by the label beside it.
+    lblNome->setBuddy(m_txtNome);
+    lblNickname->setBuddy(m_txtNomignolo);
+    lblEta->setBuddy(m_txtEta);
+    lblEmail->setBuddy(m_txtEmail);
+    lblDescrizione->setBuddy(m_txtDescrizione);
 
     m_cmdOk = new QPushButton(QStringLiteral("OK"), this);
     m_cmdOk->setObjectName(QStringLiteral("cmdOk"));

@@ -42,6 +42,7 @@ frmRisultati::frmRisultati(const StatoCondiviso &stato, QWidget *parent)
     auto *txtRisultato = new QPlainTextEdit(this);
     txtRisultato->setObjectName(QStringLiteral("txtRisultato"));
     txtRisultato->setReadOnly(true);
+    txtRisultato->setAccessibleName(TestoRisorsa(Testi::Punteggio, lingua));
     txtRisultato->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtRisultato->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The headings stand over columns 120 twips a character apart, the first a pixel inside
