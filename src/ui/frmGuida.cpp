@@ -227,12 +227,14 @@ frmGuida::frmGuida(const StatoCondiviso &stato, QWidget *parent)
     m_txtGuida->setFont(Aspetto::sansSerif(9.75));
     QPalette p = m_txtGuida->palette();
     p.setColor(QPalette::Base, QColor(0xF8, 0xF2, 0xC0));
+    p.setColor(QPalette::Text, Qt::black);
     m_txtGuida->setPalette(p);
 
     m_cmdChiudi = new QPushButton(QStringLiteral("OK"), this);
     m_cmdChiudi->setObjectName(QStringLiteral("cmdChiudi"));
     m_cmdChiudi->setGeometry(twRect(142, 3705, 4575, 405));
     connect(m_cmdChiudi, &QPushButton::clicked, this, &QDialog::accept);
+    setPulsanteEsc(m_cmdChiudi);
 
     connect(gruppo, &QButtonGroup::idClicked, this, [this](int id) {
         mostraPagina(static_cast<Pagina>(id));

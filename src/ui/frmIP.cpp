@@ -121,6 +121,7 @@ frmIP::frmIP(StatoCondiviso &stato, Collegamento &collegamento, QWidget *parent,
     connect(TimerPrg, &QTimer::timeout, this, &frmIP::tickPrg);
     connect(cmdOk, &QPushButton::clicked, this, &frmIP::parti);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmIP::annulla);
+    setPulsanteEsc(cmdAnnulla);
     connect(txtStatus, &QTextEdit::textChanged, this, &frmIP::statoCambiato);
     connect(txtIP, &QLineEdit::textChanged, this, [this] { SetStatus(testo(Testi::AttesaIndirizzo)); });
     connect(&m_collegamento, &Collegamento::rifiutato, this, [this] { SetStatus(testo(Testi::ConnessioneRifiutata)); });

@@ -104,6 +104,7 @@ frmImpostazioni::frmImpostazioni(StatoCondiviso &stato, Impostazioni &impostazio
     });
     connect(cmdOk, &QPushButton::clicked, this, &frmImpostazioni::ok);
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    setPulsanteEsc(cmdAnnulla);
 }
 
 void frmImpostazioni::didascaliaSuoni()

@@ -70,6 +70,7 @@ frmInfoAvv::frmInfoAvv(const StatoCondiviso &stato, const QString &nomignolo, co
     cmdOk->setDefault(true);
     cmdOk->setFocus();
     connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
+    setPulsanteEsc(cmdOk);
 
     // QLineEdit never reads markup; the free text goes in as plain text too.
     txtNomignolo->setText(nomignolo);

@@ -92,6 +92,8 @@ frmInfoPersonali::frmInfoPersonali(StatoCondiviso &stato, Impostazioni &impostaz
     m_cmdAnnulla->setGeometry(twRect(2480, 3300, 1300, 420));
     connect(m_cmdOk, &QPushButton::clicked, this, &frmInfoPersonali::ok);
     connect(m_cmdAnnulla, &QPushButton::clicked, this, &frmInfoPersonali::annulla);
+    // Hidden in the first run, when Esc does nothing.
+    setPulsanteEsc(m_cmdAnnulla);
 
     m_txtNome->setText(stato.Nome);
     m_txtNomignolo->setText(stato.Nomignolo);

@@ -58,4 +58,5 @@ frmRisultati::frmRisultati(const StatoCondiviso &stato, QWidget *parent)
     cmdChiudi->setDefault(true);
     cmdChiudi->setFocus();
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::accept);
+    setPulsanteEsc(cmdChiudi);
 }

@@ -37,6 +37,8 @@ private slots:
     void indirizzo();
     void escNonChiude_data();
     void escNonChiude();
+    void escPremeIlPulsante_data();
+    void escPremeIlPulsante();
     void infoSiChiudeConInvioEdEsc_data();
     void infoSiChiudeConInvioEdEsc();
     void chiusoVieneDistrutto_data();
@@ -205,7 +207,8 @@ void TestDialoghi::indirizzo()
 void TestDialoghi::escNonChiude_data()
 {
     QTest::addColumn<QString>("finestra");
-    for (const char *f : {"frmIndirizzo", "frmNuova", "frmChiudiPartita", "frmLanguage", "frmInfoAvv"})
+    // Windows whose one button says OK: there is nothing to cancel.
+    for (const char *f : {"frmIndirizzo", "frmLanguage"})
         QTest::newRow(f) << QString::fromLatin1(f);
 }
 
@@ -217,6 +220,31 @@ void TestDialoghi::escNonChiude()
     QTest::keyClick(d, Qt::Key_Escape);
     QVERIFY(d->isVisible());
     delete d;
+}
+
+void TestDialoghi::escPremeIlPulsante_data()
+{
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<QString>("pulsante");
+    // The safe answer of a question, the close button of the card.
+    QTest::newRow("frmNuova") << "frmNuova"
+                              << "Command2";
+    QTest::newRow("frmChiudiPartita") << "frmChiudiPartita"
+                                      << "cmdNo";
+    QTest::newRow("frmInfoAvv") << "frmInfoAvv"
+                                << "cmdOk";
+}
+
+void TestDialoghi::escPremeIlPulsante()
+{
+    QFETCH(QString, finestra);
+    QFETCH(QString, pulsante);
+    QPointer<QDialog> d = crea(finestra);
+    d->show();
+    QSignalSpy premuto(d->findChild<QAbstractButton *>(pulsante), &QAbstractButton::clicked);
+    QTest::keyClick(d, Qt::Key_Escape);
+    QCOMPARE(premuto.count(), 1);
+    QVERIFY(!d || !d->isVisible());
 }
 
 void TestDialoghi::infoSiChiudeConInvioEdEsc_data()

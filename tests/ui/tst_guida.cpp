@@ -44,7 +44,7 @@ private slots:
     void strutturaPagine();
     void pagineEsatte();
     void paginaSegueLaLinguaDidascalieNo();
-    void soloOkChiude();
+    void okOEscChiudono();
 };
 
 void TestGuida::apertura_data()
@@ -175,17 +175,20 @@ void TestGuida::paginaSegueLaLinguaDidascalieNo()
     QCOMPARE(box->toPlainText(), comeNelBox(frmGuida::TestoPagina(frmGuida::Play, 0)));
 }
 
-void TestGuida::soloOkChiude()
+// The window has no control box: its button closes it, and Esc presses that button.
+void TestGuida::okOEscChiudono()
 {
     StatoCondiviso stato;
-    QPointer<frmGuida> g = new frmGuida(stato, nullptr);
-    g->show();
-    QTest::keyClick(g, Qt::Key_Escape);
-    QVERIFY(g->isVisible());
-
-    g->findChild<QPushButton *>("cmdChiudi")->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(g.isNull());
+    for (bool esc : {false, true}) {
+        QPointer<frmGuida> g = new frmGuida(stato, nullptr);
+        g->show();
+        if (esc)
+            QTest::keyClick(g, Qt::Key_Escape);
+        else
+            g->findChild<QPushButton *>("cmdChiudi")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(g.isNull());
+    }
 }
 
 QTEST_MAIN(TestGuida)
