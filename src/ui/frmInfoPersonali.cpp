@@ -59,9 +59,7 @@ frmInfoPersonali::frmInfoPersonali(StatoCondiviso &stato, Impostazioni &impostaz
     m_txtNomignolo = casella(this, "txtNomignolo", Impostazioni::Chiave::Nomignolo, twRect(1560, 960, 1500, 300));
     auto *label3 =
         Aspetto::etichetta(this, "Label3", TestoRisorsa(Testi::Necessario, lingua), twRect(3120, 990, 1560, 255));
-    QPalette verde = label3->palette();
-    verde.setColor(QPalette::WindowText, QColor(0x00, 0xC0, 0x00));
-    label3->setPalette(verde);
+    Aspetto::testoColorato(label3, QColor(0x00, 0xC0, 0x00));
     auto *lblEta = Aspetto::etichetta(this, "lblEta", TestoRisorsa(Testi::Eta, lingua), twRect(120, 1350, 1380, 255));
     m_txtEta = casella(this, "txtEta", Impostazioni::Chiave::Eta, twRect(1560, 1320, 600, 300));
     auto *lblEmail = Aspetto::etichetta(this, "lblEmail", TestoRisorsa(Testi::PostaElettronica, lingua),

@@ -26,9 +26,7 @@ frmRisultati::frmRisultati(const StatoCondiviso &stato, QWidget *parent)
         l->setObjectName(QString::fromLatin1(nome));
         l->setTextFormat(Qt::PlainText);
         l->setFont(Aspetto::sansSerif(9.75, true));
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x80));
-        l->setPalette(p);
+        Aspetto::testoColorato(l, QColor(0x80, 0x00, 0x80));
         l->setGeometry(twRect(sinistra, 45, 975, 315));
         intestazioni << l;
     };
