@@ -337,25 +337,38 @@ void TestDialoghi::chiudiPartitaSiLasciaChiudereAlRicevente()
 
 void TestDialoghi::lingua_data()
 {
-    QTest::addColumn<bool>("inglese");
+    QTest::addColumn<QString>("desktop");
+    QTest::addColumn<QString>("scelta"); // the button clicked, if any
     QTest::addColumn<int>("linguaggio");
     QTest::addColumn<QString>("scritto");
-    QTest::newRow("italiano preselezionato") << false << 0 << "0";
-    QTest::newRow("english") << true << 1 << "1";
+    QTest::newRow("italian desktop") << "it_IT"
+                                     << "" << 0 << "0";
+    QTest::newRow("swiss italian desktop") << "it_CH"
+                                           << "" << 0 << "0";
+    QTest::newRow("english desktop") << "en_GB"
+                                     << "" << 1 << "1";
+    QTest::newRow("german desktop") << "de_DE"
+                                    << "" << 1 << "1";
+    QTest::newRow("italian desktop, english chosen") << "it_IT"
+                                                     << "optEnglish" << 1 << "1";
+    QTest::newRow("english desktop, italian chosen") << "en_US"
+                                                     << "optItaliano" << 0 << "0";
 }
 
 void TestDialoghi::lingua()
 {
-    QFETCH(bool, inglese);
+    QFETCH(QString, desktop);
+    QFETCH(QString, scelta);
     QFETCH(int, linguaggio);
     QFETCH(QString, scritto);
     m_stato.Linguaggio = qint16(1 - linguaggio);
-    auto *d = new frmLanguage(m_stato, *m_impostazioni, nullptr);
+    auto *d = new frmLanguage(m_stato, *m_impostazioni, nullptr, QLocale(desktop));
     d->show();
-    QVERIFY(d->findChild<QRadioButton *>("optItaliano")->isChecked());
-    QVERIFY(!d->findChild<QRadioButton *>("optEnglish")->isChecked());
-    if (inglese)
-        d->findChild<QRadioButton *>("optEnglish")->click();
+    const bool italiano = QLocale(desktop).language() == QLocale::Italian;
+    QCOMPARE(d->findChild<QRadioButton *>("optItaliano")->isChecked(), italiano);
+    QCOMPARE(d->findChild<QRadioButton *>("optEnglish")->isChecked(), !italiano);
+    if (!scelta.isEmpty())
+        d->findChild<QRadioButton *>(scelta)->click();
 
     QList<QString> allaChiusura;
     connect(d, &frmLanguage::chiuso, this, [&] { allaChiusura << letto(QStringLiteral("Linguaggio")); });
