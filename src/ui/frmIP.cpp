@@ -173,9 +173,13 @@ void frmIP::statoCambiato()
 void frmIP::parti()
 {
     const QString indirizzo = txtIP->text();
-    // Calling oneself would only ring here.
-    if (indirizzo.size() <= 3 || indirizzo == QLatin1String("127.0.0.1") || indirizzo == QLatin1String("localhost"))
+    if (indirizzo.size() <= 3)
         return;
+    // Calling oneself would only ring here.
+    if (Collegamento::eQuestaMacchina(indirizzo)) {
+        SetStatus(Testi::proprio(Testi::Proprio::NonChiamareTeStesso, m_stato.Linguaggio));
+        return;
+    }
     // A call that cannot be placed says so at once, not after the wait.
     if (!m_collegamento.chiama(indirizzo)) {
         nessunaRisposta();
