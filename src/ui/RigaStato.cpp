@@ -45,7 +45,8 @@ QString RigaStato::testo() const { return m_lblStato->text(); }
 
 void RigaStato::offriScheda(bool on)
 {
-    if (!m_cmdScheda) {
+    const bool nuovo = !m_cmdScheda;
+    if (nuovo) {
         if (!on)
             return;
         m_cmdScheda = new QPushButton(this);
@@ -57,6 +58,8 @@ void RigaStato::offriScheda(bool on)
         addPermanentWidget(m_cmdScheda);
         ApplicaLingua();
     }
+    if (!nuovo && m_cmdScheda->isVisibleTo(this) == on)
+        return;
     m_cmdScheda->setVisible(on);
     // The label's room depends on the button's: lay them out now, then fit the sentence.
     layout()->activate();

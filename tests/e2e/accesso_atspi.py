@@ -32,7 +32,6 @@ from schermo import Schermo, cartella_artefatti  # noqa: E402
 from zelto4_prove import mancanti, non_eseguibile  # noqa: E402
 
 ATTESA = 60
-DENTRO = "ZELTO4_ATSPI_DENTRO"
 # Debian's own interpreter carries the bindings even where another python3 comes first on PATH.
 INTERPRETI = (sys.executable, "/usr/bin/python3")
 
@@ -95,10 +94,10 @@ class Lettore:
                 raise AssertionError("timed out waiting for: " + descrizione)
             time.sleep(0.05)
 
-    def oggetti(self, radice=None):
+    def oggetti(self):
         """Every object shown on screen, depth first."""
         S = self.pyatspi
-        pila = [radice or self.app]
+        pila = [self.app]
         while pila:
             o = pila.pop()
             try:
@@ -111,27 +110,23 @@ class Lettore:
             yield o
             pila.extend(reversed([f for f in figli if f is not None]))
 
-    def per_descrizione(self, descrizione):
-        for o in self.oggetti():
-            if o.description == descrizione:
-                return o.name
-        return None
-
-    def fuoco(self):
-        for o in self.oggetti():
-            if o.getState().contains(self.pyatspi.STATE_FOCUSED):
-                return o
-        return None
-
-    def nome_fuoco(self):
-        f = self.fuoco()
-        return f.name if f is not None else None
-
     def oggetto(self, condizione):
         for o in self.oggetti():
             if condizione(o):
                 return o
         return None
+
+    def per_descrizione(self, descrizione):
+        """The name of the label that describes itself so: the value it shows."""
+        o = self.oggetto(lambda o: o.description == descrizione)
+        return o.name if o is not None else None
+
+    def fuoco(self):
+        return self.oggetto(lambda o: o.getState().contains(self.pyatspi.STATE_FOCUSED))
+
+    def nome_fuoco(self):
+        f = self.fuoco()
+        return f.name if f is not None else None
 
     def riga_stato(self):
         return self.oggetto(lambda o: o.description == "Game status")
