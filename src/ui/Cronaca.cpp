@@ -8,6 +8,10 @@
 #include "game/Sessione.h"
 #include "ui/RigaStato.h"
 
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
 using Testi::Proprio;
 
 Cronaca::Cronaca(const StatoCondiviso &stato, const Partita &partita, const Sessione &sessione,
@@ -39,8 +43,24 @@ Cronaca::Cronaca(const StatoCondiviso &stato, const Partita &partita, const Sess
 
 void Cronaca::pezzoPosato(const QString &descrizione) { m_mossa = descrizione; }
 
+void Cronaca::avviaDopoIlDisegno(QWidget *finestra) { finestra->installEventFilter(this); }
+
+bool Cronaca::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (evento->type() == QEvent::Paint && !m_avviata) {
+        oggetto->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            m_avviata = true;
+            aggiorna();
+        });
+    }
+    return QObject::eventFilter(oggetto, evento);
+}
+
 void Cronaca::aggiorna()
 {
+    if (!m_avviata)
+        return;
     m_riga.offriScheda(m_stato.Nomignolo.isEmpty() && !m_stato.TavolaAttiva);
     if (!m_stato.TavolaAttiva)
         m_finito = false;

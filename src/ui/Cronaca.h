@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
+
 class Partita;
 class RigaStato;
 class Sessione;
@@ -22,9 +24,14 @@ public:
     Cronaca(const StatoCondiviso &stato, const Partita &partita, const Sessione &sessione, Collegamento &collegamento,
             RigaStato &riga, QObject *parent);
 
+    // The first sentence waits for the window's first drawing: start-up draws nothing new.
+    void avviaDopoIlDisegno(QWidget *finestra);
     void aggiorna();
     // A piece landed: the cell as a screen reader names it.
     void pezzoPosato(const QString &descrizione);
+
+protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
     QString traPartite() const;
@@ -35,6 +42,7 @@ private:
     const Partita &m_partita;
     const Sessione &m_sessione;
     RigaStato &m_riga;
+    bool m_avviata = false;
     // Waiting for calls, as the link last told it.
     bool m_inAscolto = false;
     quint16 m_porta = 0;

@@ -63,6 +63,7 @@ StartWin::StartWin(StatoCondiviso &stato, Impostazioni &impostazioni, Partita &p
     connect(m_riga, &RigaStato::testoCambiato, m_vista, &VistaTavola::descrivi);
     connect(m_riga, &RigaStato::schedaChiesta, this, &StartWin::apriScheda);
     connect(this, &StartWin::impostazioniCambiate, m_cronaca, &Cronaca::aggiorna);
+    m_cronaca->avviaDopoIlDisegno(centro);
     creaMenu();
     m_chat = new Chat(m_stato, m_collegamento, mnuVisualizzaChat, this);
     connect(m_chat, &Chat::strisciaVisibile, this,

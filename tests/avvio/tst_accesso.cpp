@@ -107,6 +107,13 @@ QString nomeAccessibile(QWidget *w) { return QAccessible::queryAccessibleInterfa
 
 QLabel *stato(const StartWin *w) { return etichetta(w, "lblStato"); }
 
+// The status line speaks from the window's first drawing on.
+void disegnata(StartWin *w)
+{
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTRY_VERIFY(!stato(w)->text().isEmpty());
+}
+
 void attiva(QWidget *w)
 {
     w->activateWindow();
@@ -299,6 +306,7 @@ void TestAccesso::rigaDiStato()
     QFETCH(QString, frase);
     Copia c(QStringLiteral("Anna"), {{QStringLiteral("Linguaggio"), lingua}});
     c.app->Main();
+    disegnata(c.app->finestra());
     fatti(c);
     StartWin *w = c.app->finestra();
     QCOMPARE(stato(w)->text(), frase);
@@ -316,6 +324,7 @@ void TestAccesso::unaFrasePerMossa()
 {
     Copia c;
     c.app->Main();
+    disegnata(c.app->finestra());
     gioca(c, true);
     StartWin *w = c.app->finestra();
     QVERIFY(stato(w)->accessibleName().isEmpty());
@@ -375,6 +384,7 @@ void TestAccesso::continuaDaTastiera()
 {
     Copia c(QStringLiteral("Anna"), {{QStringLiteral("Chat"), QStringLiteral("2")}});
     c.app->Main();
+    disegnata(c.app->finestra());
     StartWin *w = c.app->finestra();
     azione(w, "mnuVisualizzaChat")->setChecked(true);
     gioca(c, true);
@@ -486,6 +496,7 @@ void TestAccesso::primaEsecuzioneSenzaNomignolo()
     StartWin *w = c.app->finestra();
     w->aperta<frmInfoPersonali>()->close();
     QVERIFY(w->isVisible());
+    disegnata(w);
     const int l = c.app->stato().Linguaggio;
     QCOMPARE(stato(w)->text(), Testi::proprio(Testi::Proprio::SenzaNomignolo, l));
     auto *scheda = w->findChild<QPushButton *>(QStringLiteral("cmdScheda"));

@@ -153,6 +153,9 @@ void TestContrasto::finestre()
     c.app->Main();
     StatoCondiviso &s = c.app->stato();
     StartWin *w = c.app->finestra();
+    // The status line speaks from the window's first drawing on.
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTRY_VERIFY(!etichetta(w, "lblStato")->text().isEmpty());
     QStringList difetti = illeggibili(w, QStringLiteral("title"));
 
     // A game with the chat strip shown and written in, a piece on the board, the draw banner.
