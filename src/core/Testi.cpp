@@ -219,8 +219,28 @@ QString Testi::proprio(Proprio testo, int linguaggio)
          u"Port 911 on the router opens while you wait for calls."},
         {u"Per le chiamate da Internet: Impostazioni, Configurazione, apri la porta 911 sul router.",
          u"For calls from the internet: Settings, Configure, open port 911 on the router."},
+        {u"Stato del gioco", u"Game status"},
+        {u"Tocca a te", u"Your turn"},
+        {u"Tocca a %1", u"%1's turn"},
+        {u"Il computer sta pensando…", u"Computer is thinking…"},
+        {u"%1 vince il round.", u"%1 wins the round."},
+        {u"Pareggio.", u"Draw."},
+        {u"Punti: %1 %2, %3 %4.", u"Score: %1 %2, %3 %4."},
+        {u"In attesa che %1 prema Continua", u"Waiting for %1 to continue"},
+        {u"In attesa di chiamate sulla porta %1", u"Waiting for calls on port %1"},
+        {u"Non attendi chiamate (Impostazioni → Attendi chiamate)", u"Not waiting for calls (Settings → Wait calls)"},
+        {u"Porta %1 non disponibile (%2): riprovo ogni 10 secondi",
+         u"Port %1 unavailable (%2): retrying every 10 seconds"},
+        {u"già in uso", u"in use"},
+        {u"serve il permesso", u"permission needed"},
+        {u"negata dal sistema", u"refused by the system"},
+        {u"Senza nomignolo non puoi chiamare né essere chiamato.",
+         u"Without a nickname you can neither call nor be called."},
+        {u"Scrivi la scheda", u"Fill in your card"},
+        {u"NON PUOI CHIAMARE TE STESSO", u"YOU CANNOT CALL YOURSELF"},
+        {u"Cerco giocatori sulla rete locale…", u"Looking for players on the local network…"},
     };
-    static_assert(std::size(tabella) == static_cast<size_t>(Proprio::RouterImpostazione) + 1);
+    static_assert(std::size(tabella) == static_cast<size_t>(Proprio::CercoGiocatori) + 1);
     const Coppia &c = tabella[static_cast<size_t>(testo)];
     return QString::fromUtf16(linguaggio == 1 ? c.inglese : c.italiano);
 }

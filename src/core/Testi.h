@@ -129,6 +129,26 @@ enum class Proprio {
     RouterSenzaIndirizzo,
     RouterSenzaAscolto,
     RouterImpostazione,
+    // The status line under the board, which a screen reader follows.
+    RigaDiStato,
+    ToccaATe,
+    ToccaA, // %1 the opponent
+    ComputerPensa,
+    VinceRound, // %1 the winner
+    PareggioRound,
+    PuntiRound,       // %1 %2 the red player and points, %3 %4 the gold one
+    AttesaContinua,   // %1 the opponent
+    InAttesaChiamate, // %1 the port
+    NonInAttesa,
+    AscoltoImpossibile, // %1 the port, %2 why
+    PerchePortaOccupata,
+    PercheNegato,
+    PercheAltro,
+    SenzaNomignolo,
+    ApriScheda,
+    // The call dialog.
+    NonChiamareTeStesso,
+    CercoGiocatori,
 };
 QString proprio(Proprio testo, int linguaggio);
 } // namespace Testi

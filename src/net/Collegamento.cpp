@@ -8,6 +8,10 @@
 #include "net/SalaAttesa.h"
 #include "net/Winsock.h"
 
+#include <QHostAddress>
+#include <QHostInfo>
+#include <QNetworkInterface>
+
 #include <utility>
 
 Collegamento::Collegamento(StatoCondiviso &stato, Winsock &winsock, quint16 portaAscolto, quint16 portaRemota,
@@ -211,3 +215,22 @@ bool Collegamento::chiediScheda()
 }
 
 QString Collegamento::indirizzoProprio() const { return m_winsock.LocalIP(); }
+
+bool Collegamento::eQuestaMacchina(const QString &indirizzo)
+{
+    // These two as typed; other loopback addresses may lead to another copy on this machine.
+    if (indirizzo == QLatin1String("127.0.0.1") || indirizzo == QLatin1String("localhost"))
+        return true;
+    QHostAddress ip;
+    if (ip.setAddress(indirizzo.trimmed()))
+        return !ip.isLoopback() && QNetworkInterface::allAddresses().contains(ip);
+    // Only names that need no lookup: the dialog must not wait on a resolver.
+    const QString nome = indirizzo.trimmed().toLower();
+    const QString host = QHostInfo::localHostName().toLower();
+    if (host.isEmpty() || nome.isEmpty())
+        return false;
+    for (const QString &proprio : {host, host + QStringLiteral(".local"), host + QStringLiteral(".localdomain")})
+        if (nome == proprio || nome == proprio + QLatin1Char('.'))
+            return true;
+    return false;
+}

@@ -77,6 +77,9 @@ public:
     bool chiediScheda();
     // This machine's own address, as the address window shows it.
     QString indirizzoProprio() const;
+    // Whether an address names this very machine (127.0.0.1, localhost, one of its network
+    // addresses, its host name): a call there would only ring here.
+    static bool eQuestaMacchina(const QString &indirizzo);
 
     // ---- The game, as the opponent ----
     void mossa(int cella) override;

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const QString Stretto = QStringLiteral("DejaVu Sans Condensed");
@@ -118,14 +119,39 @@ void Aspetto::colora(QLabel *l, const QColor &sfondo, const QColor &testo, bool 
         l->setFrameStyle(QFrame::Box | QFrame::Plain);
 }
 
+qreal Aspetto::contrasto(const QColor &a, const QColor &b)
+{
+    const auto luce = [](const QColor &c) {
+        const auto lineare = [](qreal v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * lineare(c.redF()) + 0.7152 * lineare(c.greenF()) + 0.0722 * lineare(c.blueF());
+    };
+    const qreal la = luce(a);
+    const qreal lb = luce(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+void Aspetto::testoColorato(QWidget *w, const QColor &colore)
+{
+    QPalette p = w->palette();
+    const QColor sfondo = p.color(QPalette::Window);
+    const bool scuro = sfondo.lightnessF() < 0.5;
+    QColor c = colore;
+    for (int passo = 0; passo < 20 && contrasto(c, sfondo) < 4.5; ++passo)
+        c = scuro ? c.lighter(115) : c.darker(115);
+    p.setColor(QPalette::WindowText, c);
+    w->setPalette(p);
+}
+
 void Aspetto::trascrizione(QPlainTextEdit *box)
 {
     box->setReadOnly(true);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setFont(sansSerif(8.25, true));
-    // Selection stays visible without focus, like the classic box.
+    // Selection stays visible without focus, like the classic box. The text is set with the
+    // background: a dark colour scheme would write white on the pale one.
     QPalette p = box->palette();
     p.setColor(QPalette::Base, QColor(0xFF, 0xE0, 0xC0));
+    p.setColor(QPalette::Text, Qt::black);
     p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText, p.color(QPalette::Active, QPalette::HighlightedText));
     box->setPalette(p);
@@ -136,6 +162,7 @@ void Aspetto::rigaChat(QLineEdit *riga)
     riga->setFont(sansSerif(8.25, true));
     QPalette p = riga->palette();
     p.setColor(QPalette::Base, QColor(0xF8, 0xF2, 0xC0));
+    p.setColor(QPalette::Text, Qt::black);
     riga->setPalette(p);
 }
 

@@ -29,6 +29,11 @@ void adatta(const QList<QWidget *> &controlli);
 QFont fisso(qreal punti, qreal passo);
 // Background colour (transparent: none), text colour and a one-pixel border of a label.
 void colora(QLabel *l, const QColor &sfondo, const QColor &testo = Qt::black, bool bordo = false);
+// The contrast of two colours as WCAG measures it: 1 (none) to 21 (black on white).
+qreal contrasto(const QColor &a, const QColor &b);
+// A coloured text on whatever background the colour scheme gives: the colour, made lighter or
+// darker as little as it takes to be read (4.5:1).
+void testoColorato(QWidget *w, const QColor &colore);
 void trascrizione(QPlainTextEdit *box);
 // A warning that does not block: shown as soon as the event loop runs, gone when dismissed.
 void avviso(QWidget *genitore, const QString &nome, const QString &testo);

@@ -68,6 +68,18 @@ void Chat::creaStriscia(QWidget *centro)
     Aspetto::rigaChat(m_txtChatInput);
     m_txtChatInput->show();
     connect(m_txtChatInput, &QLineEdit::returnPressed, this, [this] { invio(m_txtChatInput, m_txtChat); });
+    setStrisciaRaggiungibile(false);
+}
+
+void Chat::setStrisciaRaggiungibile(bool on)
+{
+    if (!m_txtChat)
+        return;
+    for (QWidget *w : std::initializer_list<QWidget *>{m_txtChat, m_txtChatInput}) {
+        w->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+        if (!on && w->hasFocus())
+            w->clearFocus();
+    }
 }
 
 void Chat::riempi(QPlainTextEdit *box, qsizetype lunghezza)
@@ -205,6 +217,8 @@ void Chat::ApplicaLingua()
     if (!m_txtChat)
         return;
     const int l = m_stato.Linguaggio;
-    m_txtChat->setAccessibleName(Testi::proprio(Testi::Proprio::Conversazione, l));
-    m_txtChatInput->setAccessibleName(Testi::proprio(Testi::Proprio::ScriviMessaggio, l));
+    for (QPlainTextEdit *box : {m_txtChat, m_frmChat->txtChat})
+        box->setAccessibleName(Testi::proprio(Testi::Proprio::Conversazione, l));
+    for (QLineEdit *riga : {m_txtChatInput, m_frmChat->txtChatInput})
+        riga->setAccessibleName(Testi::proprio(Testi::Proprio::ScriviMessaggio, l));
 }

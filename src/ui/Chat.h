@@ -53,6 +53,8 @@ public:
     void nascondi();
     // Screen-reader names of the strip, in the current language.
     void ApplicaLingua();
+    // Whether the strip is within the window: out of it, Tab does not lead into it.
+    void setStrisciaRaggiungibile(bool on);
 
 signals:
     // The strip comes into view or goes out of it: the main window grows or shrinks.

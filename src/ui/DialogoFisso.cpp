@@ -5,6 +5,8 @@
 #include "ui/Aspetto.h"
 #include "ui/Twips.h"
 
+#include <QAbstractButton>
+
 namespace {
 Qt::WindowFlags bandiere(DialogoFisso::Bordo bordo)
 {
@@ -31,6 +33,12 @@ DialogoFisso::DialogoFisso(QWidget *parent, const char *nome, const QString &tit
 
 void DialogoFisso::keyPressEvent(QKeyEvent *evento)
 {
+    if (m_pulsanteEsc && evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
+        if (m_pulsanteEsc->isVisible() && m_pulsanteEsc->isEnabled())
+            m_pulsanteEsc->click();
+        evento->accept();
+        return;
+    }
     if (m_esc == Esc::Ignorato && evento->key() == Qt::Key_Escape) {
         evento->accept();
         return;

@@ -50,7 +50,12 @@ ElencoGiocatori::ElencoGiocatori(Scoperta &scoperta, QLineEdit *indirizzo, int l
     m_pulsante->setToolTip(Testi::proprio(Testi::Proprio::GiocatoriInRete, linguaggio));
     connect(m_pulsante, &QAction::triggered, this, &ElencoGiocatori::apri);
     m_indirizzo->installEventFilter(this);
+    auto *cerca = new QStandardItem(Testi::proprio(Testi::Proprio::CercoGiocatori, linguaggio));
+    // Shown, never chosen.
+    cerca->setFlags(Qt::NoItemFlags);
+    m_cerca.appendRow(cerca);
     connect(&m_scoperta, &Scoperta::giocatoriCambiati, this, &ElencoGiocatori::aggiorna);
+    connect(&m_scoperta, &Scoperta::collegataCambiata, this, &ElencoGiocatori::aggiorna);
     m_scoperta.cerca(true);
     aggiorna();
 }
@@ -69,21 +74,25 @@ void ElencoGiocatori::aggiorna()
         voce->setEditable(false);
         m_modello.appendRow(voce);
     }
-    m_pulsante->setVisible(m_modello.rowCount() > 0);
+    QAbstractItemModel *mostrato = m_modello.rowCount() > 0 ? &m_modello : &m_cerca;
+    if (m_completer->model() != mostrato)
+        m_completer->setModel(mostrato);
+    m_pulsante->setVisible(aperto());
 }
+
+bool ElencoGiocatori::aperto() const { return m_modello.rowCount() > 0 || m_scoperta.collegata(); }
 
 void ElencoGiocatori::apri()
 {
     // While a call is being placed the box is read-only: the address called stays in it.
-    if (m_modello.rowCount() > 0 && !m_indirizzo->isReadOnly())
+    if (aperto() && !m_indirizzo->isReadOnly())
         m_completer->complete();
 }
 
 bool ElencoGiocatori::eventFilter(QObject *oggetto, QEvent *evento)
 {
-    if (oggetto == m_indirizzo && evento->type() == QEvent::KeyPress && m_modello.rowCount() > 0
-        && !m_indirizzo->isReadOnly() && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Down
-        && !m_completer->popup()->isVisible()) {
+    if (oggetto == m_indirizzo && evento->type() == QEvent::KeyPress && aperto() && !m_indirizzo->isReadOnly()
+        && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Down && !m_completer->popup()->isVisible()) {
         apri();
         return true;
     }

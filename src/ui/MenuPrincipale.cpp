@@ -10,6 +10,7 @@
 #include "net/Collegamento.h"
 #include "ui/Centralino.h"
 #include "ui/Chat.h"
+#include "ui/Cronaca.h"
 #include "ui/frmGuida.h"
 #include "ui/frmImpostazioni.h"
 #include "ui/frmIndirizzo.h"
@@ -85,12 +86,9 @@ void StartWin::collegaMenu()
     connect(mnuFileAttendiChiamate, &QAction::triggered, this, [this](bool on) {
         m_impostazioni.setAscolta(on);
         m_collegamento.attendiChiamate(on);
+        m_cronaca->aggiorna();
     });
-    connect(mnuInfoPersonali, &QAction::triggered, this, [this] {
-        auto *scheda = new frmInfoPersonali(m_stato, m_impostazioni, this);
-        connect(scheda, &QDialog::accepted, this, &StartWin::impostazioniCambiate);
-        m_registro.apriModale(scheda);
-    });
+    connect(mnuInfoPersonali, &QAction::triggered, this, &StartWin::apriScheda);
     connect(mnuVisualizzaImpostazioni, &QAction::triggered, this, [this] {
         auto *impostazioni = new frmImpostazioni(m_stato, m_impostazioni, this);
         connect(impostazioni, &frmImpostazioni::confermato, this, [this] {
@@ -120,6 +118,17 @@ void StartWin::collegaMenu()
         guida->show();
     });
     connect(mnuGuidaInfo, &QAction::triggered, this, [this] { m_registro.apriModale(new frmInfo(m_stato, this)); });
+}
+
+void StartWin::apriScheda()
+{
+    if (auto *aperta = m_registro.aperta<frmInfoPersonali>()) {
+        aperta->activateWindow();
+        return;
+    }
+    auto *scheda = new frmInfoPersonali(m_stato, m_impostazioni, this);
+    connect(scheda, &QDialog::accepted, this, &StartWin::impostazioniCambiate);
+    m_registro.apriModale(scheda);
 }
 
 void StartWin::ApplicaLinguaMenu()

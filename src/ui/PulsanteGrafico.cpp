@@ -2,6 +2,7 @@
 // Copyright 2026 The Zelto 4 developers
 #include "ui/PulsanteGrafico.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 
@@ -33,4 +34,20 @@ void PulsanteGrafico::paintEvent(QPaintEvent *)
         p.setPen(palette().color(QPalette::ButtonText));
         p.drawText(spazioTesto(), Qt::AlignCenter | Qt::TextWordWrap, text());
     }
+    if (hasFocus()) {
+        // Two pixels in the highlight's colour, seen on the black window and on the button's face.
+        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+}
+
+void PulsanteGrafico::keyPressEvent(QKeyEvent *evento)
+{
+    if ((evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) && !evento->isAutoRepeat()) {
+        click();
+        evento->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(evento);
 }

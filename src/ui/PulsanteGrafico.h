@@ -6,7 +6,8 @@
 #include <QPixmap>
 
 // A button drawn from two pictures: its face and, while held down, its pressed face.
-// Without pictures it draws a plain raised button with its caption.
+// Without pictures it draws a plain raised button with its caption. With the keyboard's focus it
+// wears a frame.
 class PulsanteGrafico : public QAbstractButton {
     Q_OBJECT
 public:
@@ -18,6 +19,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    // Enter presses it as Space does.
+    void keyPressEvent(QKeyEvent *evento) override;
 
 private:
     QPixmap m_faccia;

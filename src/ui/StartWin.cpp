@@ -11,6 +11,8 @@
 #include "ui/Aspetto.h"
 #include "ui/Centralino.h"
 #include "ui/Chat.h"
+#include "ui/Cronaca.h"
+#include "ui/RigaStato.h"
 #include "ui/Twips.h"
 #include "ui/VistaTavola.h"
 #include "ui/frmChat.h"
@@ -19,7 +21,10 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScreen>
 
 namespace {
@@ -52,6 +57,15 @@ StartWin::StartWin(StatoCondiviso &stato, Impostazioni &impostazioni, Partita &p
     setCentralWidget(centro);
 
     m_vista = new VistaTavola(m_stato, m_partita, m_pezzi, centro);
+    m_riga = new RigaStato(m_stato, this);
+    setStatusBar(m_riga);
+    m_vista->setRiposo(m_riga->etichetta());
+    m_cronaca = new Cronaca(m_stato, m_partita, sessione, m_collegamento, *m_riga, this);
+    connect(m_vista, &VistaTavola::pezzoPosato, m_cronaca, &Cronaca::pezzoPosato);
+    connect(m_riga, &RigaStato::testoCambiato, m_vista, &VistaTavola::descrivi);
+    connect(m_riga, &RigaStato::schedaChiesta, this, &StartWin::apriScheda);
+    connect(this, &StartWin::impostazioniCambiate, m_cronaca, &Cronaca::aggiorna);
+    m_cronaca->avviaDopoIlDisegno(centro);
     creaMenu();
     m_chat = new Chat(m_stato, m_collegamento, mnuVisualizzaChat, this);
     connect(m_chat, &Chat::strisciaVisibile, this,
@@ -94,15 +108,18 @@ void StartWin::ApplicaLingua()
     ApplicaLinguaMenu();
     m_vista->ApplicaLingua();
     m_chat->ApplicaLingua();
+    m_riga->ApplicaLingua();
+    m_cronaca->aggiorna();
 }
 
 void StartWin::impostaAltezza(int twips)
 {
     m_altezza = twips;
     const int larghezza = tw(VistaTavola::Larghezza);
-    const int altezza = tw(twips - Cornice) + menuBar()->sizeHint().height();
+    const int altezza = tw(twips - Cornice) + menuBar()->sizeHint().height() + tw(RigaStato::Altezza);
     setFixedSize(larghezza, altezza);
     centralWidget()->resize(larghezza, tw(twips - Cornice));
+    m_chat->setStrisciaRaggiungibile(twips == AltezzaConChat);
 }
 
 void StartWin::MostraTavola(bool on)
@@ -142,6 +159,7 @@ void StartWin::MostraTavola(bool on)
     // Counters, scores, the continue count, the cells, the timers and the columns offered: the
     // board view follows what the game hands over.
     m_partita.azzeraPerTavola(on);
+    m_cronaca->aggiorna();
 }
 
 void StartWin::partitaSenzaRete(bool on)
@@ -172,12 +190,22 @@ void StartWin::keyPressEvent(QKeyEvent *evento)
         evento->accept();
         return;
     }
+    // Enter and Space press "Continua" wherever the focus is, except where they are typed.
+    const bool invio = tasto == Qt::Key_Return || tasto == Qt::Key_Enter || tasto == Qt::Key_Space;
+    const QWidget *fuoco = focusWidget();
+    if (invio && m_stato.TavolaAttiva && !evento->isAutoRepeat() && !qobject_cast<const QLineEdit *>(fuoco)
+        && !qobject_cast<const QPlainTextEdit *>(fuoco) && m_vista->premiContinua()) {
+        evento->accept();
+        return;
+    }
     QMainWindow::keyPressEvent(evento);
 }
 
 void StartWin::showEvent(QShowEvent *evento)
 {
     QMainWindow::showEvent(evento);
+    // The first run may have closed its card without a nickname.
+    m_cronaca->aggiorna();
     if (m_centrata)
         return;
     m_centrata = true;

@@ -10,6 +10,8 @@ class QAction;
 class QMenu;
 class Centralino;
 class Chat;
+class Cronaca;
+class RigaStato;
 class Collegamento;
 class Impostazioni;
 class Partita;
@@ -46,7 +48,7 @@ public:
     // while it lasts.
     void partitaSenzaRete(bool on);
     void ApplicaLingua();
-    // Outer height in twips: only AltezzaTavola or AltezzaConChat.
+    // Outer height in twips: only AltezzaTavola or AltezzaConChat; the status line comes below.
     void impostaAltezza(int twips);
     int altezzaTwips() const { return m_altezza; }
 
@@ -82,6 +84,7 @@ private:
     void collegaMenu();
     void ApplicaLinguaMenu();
     void mostraOrologio();
+    void apriScheda();
 
     StatoCondiviso &m_stato;
     Impostazioni &m_impostazioni;
@@ -95,6 +98,8 @@ private:
     VistaTavola *m_vista = nullptr;
     Chat *m_chat = nullptr;
     Centralino *m_centralino = nullptr;
+    RigaStato *m_riga = nullptr;
+    Cronaca *m_cronaca = nullptr;
     int m_altezza = AltezzaTavola;
     bool m_centrata = false;
     bool m_senzaRete = false;

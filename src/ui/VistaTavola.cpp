@@ -9,8 +9,12 @@
 #include "ui/PulsanteGrafico.h"
 #include "ui/Twips.h"
 
+#include <QApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace {
 constexpr std::array<int, Tavola::Colonne> SinistraCella{90, 840, 1590, 2355, 3105, 3855, 4605, 5370, 6120};
@@ -69,13 +73,16 @@ void VistaTavola::creaTavola()
         b->setObjectName(QStringLiteral("cmdBall%1").arg(k));
         b->setGeometry(twRect(SinistraPulsante[static_cast<size_t>(k)], 165, 495, 255));
         b->hide();
+        b->setFocusPolicy(Qt::TabFocus);
+        b->installEventFilter(this);
         connect(b, &QAbstractButton::clicked, this, [this, k] { m_partita.mossaPropria(k); });
         m_cmdBall[static_cast<size_t>(k)] = b;
     }
 
     m_lblPari = etichetta(this, "lblPari", twRect(1200, 2235, 4470, 1080));
     m_lblPari->setFont(Aspetto::sansSerifStretto(48));
-    Aspetto::colora(m_lblPari, Qt::transparent, QColor(0xFF, 0xDA, 0xB9));
+    // A dark backing under the light text: the board's blue and the pieces show through it dimmed.
+    Aspetto::colora(m_lblPari, QColor(0, 0, 0, 200), QColor(0xFF, 0xDA, 0xB9));
     m_lblPari->hide();
 }
 
@@ -122,6 +129,7 @@ void VistaTavola::creaColonnaDestra()
     m_cmdContinua->setGeometry(twRect(6915, 4485, 975, 495));
     m_cmdContinua->setText(QStringLiteral("Continua ---->"));
     m_cmdContinua->setFont(Aspetto::sansSerif(9.75));
+    m_cmdContinua->setFocusPolicy(Qt::TabFocus);
     connect(m_cmdContinua, &QAbstractButton::clicked, this, [this] { m_partita.premiContinua(); });
 
     for (QWidget *w : std::initializer_list<QWidget *>{m_lblRound, m_lblNumPartita, m_lblTempo, m_picture1, m_picture2,
@@ -182,21 +190,85 @@ void VistaTavola::premiColonna(int colonna)
         b->click();
 }
 
+bool VistaTavola::premiContinua()
+{
+    if (!m_cmdContinua->isVisible())
+        return false;
+    m_cmdContinua->click();
+    return true;
+}
+
 void VistaTavola::cella(const VistaCella &c)
 {
     const auto i = static_cast<size_t>(c.indice);
     // Each piece is loaded anew from its picture file as it lands.
-    if (c.occupata && !m_celle[i].occupata)
+    const bool posato = c.occupata && !m_celle[i].occupata;
+    if (posato)
         m_img[i]->setPixmap(Immagini::pezzo(c.rossa ? m_pezzi.rosso() : m_pezzi.oro(), devicePixelRatioF()));
     m_celle[i] = c;
     m_img[i]->setVisible(c.mostrata);
-    nominaCella(c.indice);
+    const QString nome = nominaCella(c.indice);
+    if (posato)
+        emit pezzoPosato(nome);
 }
 
 void VistaTavola::colonne(std::bitset<Tavola::Colonne> offerte)
 {
+    // A hidden button would pass the focus down the window's chain, into the chat: it waits instead.
+    const QWidget *fuoco = QApplication::focusWidget();
+    for (size_t k = 0; k < Tavola::Colonne; ++k) {
+        if (fuoco == m_cmdBall[k] && !offerte.test(k)) {
+            m_colonnaFuoco = int(k);
+            if (m_riposo)
+                m_riposo->setFocus(Qt::OtherFocusReason);
+        }
+    }
     for (size_t k = 0; k < Tavola::Colonne; ++k)
         m_cmdBall[k]->setVisible(offerte.test(k));
+    if (offerte.any() && m_riposo && QApplication::focusWidget() == m_riposo)
+        fuocoAColonna();
+}
+
+bool VistaTavola::fuocoNellaTavola() const
+{
+    const QWidget *fuoco = QApplication::focusWidget();
+    return fuoco && (fuoco == m_riposo || fuoco == m_cmdContinua || fuoco->parentWidget() == this);
+}
+
+// To the column the keyboard last stood on, or the nearest one offered.
+void VistaTavola::fuocoAColonna()
+{
+    for (int d = 0; d < Tavola::Colonne; ++d) {
+        for (int k : {m_colonnaFuoco - d, m_colonnaFuoco + d}) {
+            if (k >= 0 && k < Tavola::Colonne && m_cmdBall[size_t(k)]->isVisibleTo(this)) {
+                m_cmdBall[size_t(k)]->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    }
+}
+
+bool VistaTavola::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (evento->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(oggetto, evento);
+    const auto *b = qobject_cast<PulsanteGrafico *>(oggetto);
+    const auto dove = std::find(m_cmdBall.begin(), m_cmdBall.end(), b);
+    if (dove == m_cmdBall.end())
+        return QWidget::eventFilter(oggetto, evento);
+    // Left and Right walk along the columns offered, and stop at the last one.
+    const int tasto = static_cast<QKeyEvent *>(evento)->key();
+    const int passo = tasto == Qt::Key_Left ? -1 : tasto == Qt::Key_Right ? 1 : 0;
+    if (passo == 0)
+        return QWidget::eventFilter(oggetto, evento);
+    for (int k = int(dove - m_cmdBall.begin()) + passo; k >= 0 && k < Tavola::Colonne; k += passo) {
+        if (m_cmdBall[size_t(k)]->isVisibleTo(this)) {
+            m_colonnaFuoco = k;
+            m_cmdBall[size_t(k)]->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+    }
+    return true;
 }
 
 void VistaTavola::vista(const VistaPartita &v)
@@ -205,8 +277,24 @@ void VistaTavola::vista(const VistaPartita &v)
     m_lblPnt2->setText(QString::number(v.punti2));
     m_lblNumPartita->setText(QString::number(v.numRound));
     m_lblTempo->setText(v.testoTempo);
-    m_cmdContinua->setVisible(v.continuaVisibile);
+    if (v.continuaVisibile != m_cmdContinua->isVisibleTo(this)) {
+        const bool guidato = fuocoNellaTavola();
+        if (!v.continuaVisibile && m_cmdContinua->hasFocus() && m_riposo)
+            m_riposo->setFocus(Qt::OtherFocusReason);
+        m_cmdContinua->setVisible(v.continuaVisibile);
+        if (v.continuaVisibile && guidato)
+            m_cmdContinua->setFocus(Qt::OtherFocusReason);
+        else if (!v.continuaVisibile && guidato && m_partita.colonneOfferte().any())
+            fuocoAColonna();
+    }
     m_lblPari->setVisible(v.pariVisibile);
+}
+
+void VistaTavola::descrivi(const QString &testo)
+{
+    for (auto *b : m_cmdBall)
+        b->setAccessibleDescription(testo);
+    m_cmdContinua->setAccessibleDescription(testo);
 }
 
 // ---- Texts and the names a screen reader gives the controls ------------------------------------
@@ -224,16 +312,18 @@ void VistaTavola::ApplicaLingua()
         nominaCella(cella);
     m_zelto->setAccessibleName(QStringLiteral("Zelto 4"));
     m_tabellone->setAccessibleName(Testi::proprio(Proprio::TavolaDiGioco, l));
-    m_lblNumPartita->setAccessibleName(Testi::proprio(Proprio::NumeroRound, l));
-    m_lblTempo->setAccessibleName(Testi::proprio(Proprio::DurataRound, l));
-    m_lblPlayer1->setAccessibleName(Testi::proprio(Proprio::GiocatoreRosso, l));
-    m_lblPlayer2->setAccessibleName(Testi::proprio(Proprio::GiocatoreGiallo, l));
-    m_lblPnt1->setAccessibleName(Testi::proprio(Proprio::PuntiRosso, l));
-    m_lblPnt2->setAccessibleName(Testi::proprio(Proprio::PuntiGiallo, l));
+    // The labels that show a value are named by it; the description says what it is.
+    const std::pair<QLabel *, Proprio> valori[] = {
+        {m_lblNumPartita, Proprio::NumeroRound}, {m_lblTempo, Proprio::DurataRound},
+        {m_lblPlayer1, Proprio::GiocatoreRosso}, {m_lblPlayer2, Proprio::GiocatoreGiallo},
+        {m_lblPnt1, Proprio::PuntiRosso},        {m_lblPnt2, Proprio::PuntiGiallo},
+    };
+    for (const auto &[etichetta, cosa] : valori)
+        etichetta->setAccessibleDescription(Testi::proprio(cosa, l));
     m_cmdContinua->setAccessibleName(Testi::proprio(Proprio::ContinuaProssimo, l));
 }
 
-void VistaTavola::nominaCella(int cella)
+QString VistaTavola::nominaCella(int cella)
 {
     using Testi::Proprio;
     const int l = m_stato.Linguaggio;
@@ -245,8 +335,10 @@ void VistaTavola::nominaCella(int cella)
                              // The caller plays red, and its name is the first.
                              (c.rossa ? m_lblPlayer1 : m_lblPlayer2)->text());
     }
-    m_img[static_cast<size_t>(cella)]->setAccessibleName(Testi::proprio(Proprio::RigaColonna, l)
-                                                             .arg(cella / Tavola::Colonne + 1)
-                                                             .arg(cella % Tavola::Colonne + 1)
-                                                             .arg(contenuto));
+    const QString nome = Testi::proprio(Proprio::RigaColonna, l)
+                             .arg(cella / Tavola::Colonne + 1)
+                             .arg(cella % Tavola::Colonne + 1)
+                             .arg(contenuto);
+    m_img[static_cast<size_t>(cella)]->setAccessibleName(nome);
+    return nome;
 }

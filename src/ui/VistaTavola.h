@@ -39,6 +39,20 @@ public:
     void ApplicaLingua();
     // A digit key: presses that column's button as a click would, when it is offered.
     void premiColonna(int colonna);
+    // Enter or Space anywhere in the window: presses "Continua" when it is shown.
+    bool premiContinua();
+    // Where the keyboard's focus waits while the board offers nothing to press (the status line):
+    // from there it comes back to a column or to "Continua" as soon as one is offered.
+    void setRiposo(QWidget *riposo) { m_riposo = riposo; }
+    // What the board's buttons tell a screen reader beside their names: the status line's sentence.
+    void descrivi(const QString &testo);
+
+signals:
+    // A piece landed: its cell as a screen reader names it.
+    void pezzoPosato(const QString &descrizione);
+
+protected:
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
     void creaTavola();
@@ -47,7 +61,9 @@ private:
     void cella(const VistaCella &c);
     void colonne(std::bitset<Tavola::Colonne> offerte);
     void vista(const VistaPartita &v);
-    void nominaCella(int cella);
+    QString nominaCella(int cella);
+    bool fuocoNellaTavola() const; // the focus is on a board button or waiting for one
+    void fuocoAColonna();
 
     const StatoCondiviso &m_stato;
     Partita &m_partita;
@@ -70,4 +86,6 @@ private:
     QLabel *m_lblPnt1 = nullptr;
     QLabel *m_lblPnt2 = nullptr;
     PulsanteGrafico *m_cmdContinua = nullptr;
+    QWidget *m_riposo = nullptr;
+    int m_colonnaFuoco = Tavola::Colonne / 2; // the column the keyboard last stood on
 };

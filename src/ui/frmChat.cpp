@@ -9,6 +9,9 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
+
+#include <array>
 
 frmChat::frmChat(const StatoCondiviso &stato, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -30,6 +33,53 @@ frmChat::frmChat(const StatoCondiviso &stato, QWidget *parent)
     txtChatInput->setGeometry(0, height() - altezzaRiga, width(), altezzaRiga);
     // The transcript never keeps the focus: typing always goes to the input line.
     txtChat->installEventFilter(this);
+}
+
+QPoint frmChat::accanto(const QRect &principale, const QSize &dimensione, const QRect &schermo)
+{
+    constexpr int Spazio = 4;
+    const std::array<QPoint, 4> posti{
+        QPoint(principale.right() + 1 + Spazio, principale.top()),
+        QPoint(principale.left() - Spazio - dimensione.width(), principale.top()),
+        QPoint(principale.left(), principale.bottom() + 1 + Spazio),
+        QPoint(principale.left(), principale.top() - Spazio - dimensione.height()),
+    };
+    for (const QPoint &p : posti)
+        if (schermo.contains(QRect(p, dimensione)))
+            return p;
+    // No side has room: within the screen, over as little of the main window as can be.
+    QPoint scelto;
+    qint64 coperto = -1;
+    for (const QPoint &p : posti) {
+        QRect r(p, dimensione);
+        r.moveLeft(qBound(schermo.left(), r.left(), schermo.right() + 1 - r.width()));
+        r.moveTop(qBound(schermo.top(), r.top(), schermo.bottom() + 1 - r.height()));
+        const QRect sopra = r.intersected(principale);
+        const qint64 area = qint64(sopra.width()) * sopra.height();
+        if (coperto < 0 || area < coperto) {
+            coperto = area;
+            scelto = r.topLeft();
+        }
+    }
+    return scelto;
+}
+
+void frmChat::setVisible(bool visibile)
+{
+    if (visibile && !isVisible()) {
+        if (m_posizione) {
+            move(*m_posizione);
+        } else if (QWidget *principale = parentWidget()) {
+            // The frame is not known before the first showing: its room is reckoned as a border.
+            const QRect finestra = principale->window()->frameGeometry();
+            const QSize conCornice = size() + (finestra.size() - principale->window()->size());
+            if (const QScreen *schermo = principale->screen())
+                move(accanto(finestra, conCornice, schermo->availableGeometry()));
+        }
+    } else if (!visibile && isVisible()) {
+        m_posizione = pos();
+    }
+    QDialog::setVisible(visibile);
 }
 
 void frmChat::closeEvent(QCloseEvent *evento)

@@ -3,17 +3,25 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 class QLineEdit;
 class QPlainTextEdit;
 struct StatoCondiviso;
 
 // The separate chat window. It lives as long as the main window; asked to close at any
-// other time it only hides.
+// other time it only hides. It first opens beside the main window, never over the board, and
+// then where the user left it.
 class frmChat : public QDialog {
     Q_OBJECT
 public:
     frmChat(const StatoCondiviso &stato, QWidget *parent);
+
+    // Where a window of this size goes beside `principale` (both frames) on `schermo`: right,
+    // left, below or above, the first with room; else where it covers `principale` least.
+    static QPoint accanto(const QRect &principale, const QSize &dimensione, const QRect &schermo);
+
+    void setVisible(bool visibile) override;
 
     QPlainTextEdit *txtChat = nullptr;
     QLineEdit *txtChatInput = nullptr;
@@ -29,4 +37,5 @@ protected:
 
 private:
     const StatoCondiviso &m_stato;
+    std::optional<QPoint> m_posizione; // where it was when last hidden
 };

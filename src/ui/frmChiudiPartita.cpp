@@ -36,4 +36,5 @@ frmChiudiPartita::frmChiudiPartita(const StatoCondiviso &stato, QWidget *parent)
 
     connect(cmdChiudi, &QPushButton::clicked, this, &frmChiudiPartita::si);
     connect(cmdNo, &QPushButton::clicked, this, &QDialog::reject);
+    setPulsanteEsc(cmdNo);
 }

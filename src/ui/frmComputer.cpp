@@ -59,4 +59,5 @@ frmComputer::frmComputer(const StatoCondiviso &stato, int livello, bool iniziaCo
         emit scelto(scelta, computer);
     });
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    setPulsanteEsc(cmdAnnulla);
 }

@@ -168,9 +168,51 @@ const Pezzo playEn[] = {
     {"For found new players there are many methods, I suggest to use IRC or WebChat for search they."},
 };
 
+// The page this program adds: the computer, the local network and the keys.
+const Pezzo altroIt[] = {
+    {"GIOCARE CONTRO IL COMPUTER", Riga},
+    {"Dal menù File scegli 'Gioca contro il computer'. Nella finestra scegli il livello, dal più debole "
+     "(Principiante) al più forte (Fortissimo), e chi muove per primo, poi premi OK. Il computer gioca sulla stessa "
+     "tavola, con gli stessi punti e lo stesso orologio di una partita in rete, e preme 'Continua' da solo appena "
+     "finisce un round. Mentre gioca con te la chat è spenta e nessuno può chiamarti."},
+    {"GIOCATORI SULLA RETE LOCALE", Riga},
+    {"Chi attende chiamate si fa trovare dagli altri Zelto 4 della stessa rete di casa o d'ufficio. Nella finestra "
+     "'Nuovo gioco' apri l'elenco con la freccia nella casella dell'indirizzo, o con il tasto Freccia giù, e scegli "
+     "un giocatore: il suo indirizzo entra nella casella, poi premi 'Partenza!'. Finché non trova nessuno, l'elenco "
+     "dice che sta cercando. Per non farti trovare togli la spunta a 'Fatti trovare dai giocatori della rete "
+     "locale' in Impostazioni, Configurazione. Serve il servizio Avahi del sistema."},
+    {"I TASTI", Riga},
+    {"Da 1 a 9: il pezzo cade nella colonna con quel numero. Tab porta sui pulsanti delle colonne, le frecce destra "
+     "e sinistra passano da una colonna all'altra, Invio o Spazio lasciano cadere il pezzo. A fine round Invio o "
+     "Spazio premono 'Continua'. Esc chiude le finestre che hanno Annulla, No o Chiudi. F1 apre questa guida."},
+    {"La riga in fondo alla finestra dice di chi è il turno, chi ha vinto il round e se aspetti chiamate; i lettori "
+     "di schermo la leggono."},
+};
+
+const Pezzo altroEn[] = {
+    {"PLAYING AGAINST THE COMPUTER", Riga},
+    {"From the File menu choose 'Play against the computer'. In the window choose the level, from the weakest "
+     "(Beginner) to the strongest (Strongest), and who moves first, then press OK. The computer plays on the same "
+     "board, with the same points and the same clock as a game over the network, and presses 'Continue' by itself as "
+     "soon as a round ends. While it plays with you the chat is off and nobody can call you."},
+    {"PLAYERS ON THE LOCAL NETWORK", Riga},
+    {"A copy that waits for calls can be found by the other Zelto 4 copies on the same home or office network. In "
+     "the 'New game' window open the list with the arrow in the address box, or with the Down key, and choose a "
+     "player: its address goes into the box, then press 'Start!'. Until it finds somebody, the list says it is "
+     "looking. Not to be found, untick 'Let players on the local network find me' in Settings, Configure. It needs "
+     "the system's Avahi service."},
+    {"THE KEYS", Riga},
+    {"1 to 9: the piece drops into the column with that number. Tab goes to the column buttons, the Left and Right "
+     "arrows move from one column to the next, Enter or Space drop the piece. At the end of a round Enter or Space "
+     "press 'Continue'. Esc closes the windows that have Cancel, No or Close. F1 opens this help."},
+    {"The line at the bottom of the window says whose turn it is, who won the round and whether you wait for calls; "
+     "screen readers read it."},
+};
+
 std::span<const Pezzo> pezzi(frmGuida::Pagina pagina, bool italiano)
 {
     switch (pagina) {
+    case frmGuida::Altro: return italiano ? std::span<const Pezzo>(altroIt) : std::span<const Pezzo>(altroEn);
     case frmGuida::Dati: return italiano ? std::span<const Pezzo>(datiIt) : std::span<const Pezzo>(datiEn);
     case frmGuida::Config: return italiano ? std::span<const Pezzo>(configIt) : std::span<const Pezzo>(configEn);
     case frmGuida::Play: return italiano ? std::span<const Pezzo>(playIt) : std::span<const Pezzo>(playEn);
@@ -179,11 +221,11 @@ std::span<const Pezzo> pezzi(frmGuida::Pagina pagina, bool italiano)
     return italiano ? std::span<const Pezzo>(introIt) : std::span<const Pezzo>(introEn);
 }
 
-const char *const didascalie[2][4] = {
-    {"LEGGIMI!", "Dati personali", "Configurazione", "Come giocare"},
-    {"README!", "Personal info", "Configuration", "Start!"},
+const char *const didascalie[2][5] = {
+    {"LEGGIMI!", "Dati personali", "Configurazione", "Come giocare", "Computer, rete locale e tasti"},
+    {"README!", "Personal info", "Configuration", "Start!", "Computer, local network and keys"},
 };
-const char *const nomiSelettori[4] = {"optIntro", "optDati", "optConfig", "optPlay"};
+const char *const nomiSelettori[5] = {"optIntro", "optDati", "optConfig", "optPlay", "optAltro"};
 } // namespace
 
 QString frmGuida::TestoPagina(Pagina pagina, int linguaggio)
@@ -197,7 +239,8 @@ QString frmGuida::TestoPagina(Pagina pagina, int linguaggio)
 }
 
 frmGuida::frmGuida(const StatoCondiviso &stato, QWidget *parent)
-    : DialogoFisso(parent, "frmGuida", QStringLiteral(" Guida di Zelto 4"), 4860, 4185)
+    // One row taller than the classic window: the added page's button goes below.
+    : DialogoFisso(parent, "frmGuida", QStringLiteral(" Guida di Zelto 4"), 4860, 4620)
     , m_stato(stato)
 {
 
@@ -216,6 +259,12 @@ frmGuida::frmGuida(const StatoCondiviso &stato, QWidget *parent)
     }
     // The four look alike: all narrower if one caption needs it.
     Aspetto::adatta(selettori);
+    auto *optAltro = new QPushButton(QString::fromUtf8(didascalie[lingua][Altro]), this);
+    optAltro->setObjectName(QString::fromLatin1(nomiSelettori[Altro]));
+    optAltro->setCheckable(true);
+    optAltro->setAutoDefault(false);
+    optAltro->setGeometry(twRect(142, 4170, 4575, 375));
+    gruppo->addButton(optAltro, Altro);
     gruppo->button(Intro)->setChecked(true);
 
     m_txtGuida = new QPlainTextEdit(this);
@@ -227,12 +276,14 @@ frmGuida::frmGuida(const StatoCondiviso &stato, QWidget *parent)
     m_txtGuida->setFont(Aspetto::sansSerif(9.75));
     QPalette p = m_txtGuida->palette();
     p.setColor(QPalette::Base, QColor(0xF8, 0xF2, 0xC0));
+    p.setColor(QPalette::Text, Qt::black);
     m_txtGuida->setPalette(p);
 
     m_cmdChiudi = new QPushButton(QStringLiteral("OK"), this);
     m_cmdChiudi->setObjectName(QStringLiteral("cmdChiudi"));
     m_cmdChiudi->setGeometry(twRect(142, 3705, 4575, 405));
     connect(m_cmdChiudi, &QPushButton::clicked, this, &QDialog::accept);
+    setPulsanteEsc(m_cmdChiudi);
 
     connect(gruppo, &QButtonGroup::idClicked, this, [this](int id) {
         mostraPagina(static_cast<Pagina>(id));
@@ -250,6 +301,9 @@ frmGuida::frmGuida(const StatoCondiviso &stato, QWidget *parent)
 
 void frmGuida::mostraPagina(Pagina pagina)
 {
+    // A screen reader names the text by its page.
+    if (auto *selettore = findChild<QPushButton *>(QString::fromLatin1(nomiSelettori[pagina])))
+        m_txtGuida->setAccessibleName(selettore->text());
     // The language is read now, so a page chosen after a change follows it.
     m_txtGuida->setPlainText(TestoPagina(pagina, m_stato.Linguaggio));
 }

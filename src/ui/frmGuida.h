@@ -8,12 +8,13 @@ class QPlainTextEdit;
 class QPushButton;
 struct StatoCondiviso;
 
-// The modeless help window: four pages chosen by toggle buttons along the top.
-// The page texts are its own, not the string table's.
+// The modeless help window: four pages chosen by toggle buttons along the top, and below its
+// button a fifth on the computer, the local network and the keys. The page texts are its own,
+// not the string table's.
 class frmGuida : public DialogoFisso {
     Q_OBJECT
 public:
-    enum Pagina { Intro, Dati, Config, Play };
+    enum Pagina { Intro, Dati, Config, Play, Altro };
 
     frmGuida(const StatoCondiviso &stato, QWidget *parent);
 

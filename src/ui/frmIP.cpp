@@ -76,6 +76,7 @@ frmIP::frmIP(StatoCondiviso &stato, Collegamento &collegamento, QWidget *parent,
     txtIP->setObjectName(QStringLiteral("txtIP"));
     txtIP->setMaxLength(30);
     txtIP->setGeometry(twRect(1320, 720, 4080, 315));
+    lblInd->setBuddy(txtIP);
     if (scoperta)
         new ElencoGiocatori(*scoperta, txtIP, stato.Linguaggio);
 
@@ -120,6 +121,7 @@ frmIP::frmIP(StatoCondiviso &stato, Collegamento &collegamento, QWidget *parent,
     connect(TimerPrg, &QTimer::timeout, this, &frmIP::tickPrg);
     connect(cmdOk, &QPushButton::clicked, this, &frmIP::parti);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmIP::annulla);
+    setPulsanteEsc(cmdAnnulla);
     connect(txtStatus, &QTextEdit::textChanged, this, &frmIP::statoCambiato);
     connect(txtIP, &QLineEdit::textChanged, this, [this] { SetStatus(testo(Testi::AttesaIndirizzo)); });
     connect(&m_collegamento, &Collegamento::rifiutato, this, [this] { SetStatus(testo(Testi::ConnessioneRifiutata)); });
@@ -171,9 +173,13 @@ void frmIP::statoCambiato()
 void frmIP::parti()
 {
     const QString indirizzo = txtIP->text();
-    // Calling oneself would only ring here.
-    if (indirizzo.size() <= 3 || indirizzo == QLatin1String("127.0.0.1") || indirizzo == QLatin1String("localhost"))
+    if (indirizzo.size() <= 3)
         return;
+    // Calling oneself would only ring here.
+    if (Collegamento::eQuestaMacchina(indirizzo)) {
+        SetStatus(Testi::proprio(Testi::Proprio::NonChiamareTeStesso, m_stato.Linguaggio));
+        return;
+    }
     // A call that cannot be placed says so at once, not after the wait.
     if (!m_collegamento.chiama(indirizzo)) {
         nessunaRisposta();

@@ -64,6 +64,7 @@ frmImpostazioni::frmImpostazioni(StatoCondiviso &stato, Impostazioni &impostazio
     m_cmbLing = new QComboBox(this);
     m_cmbLing->setObjectName(QStringLiteral("cmbLing"));
     m_cmbLing->setGeometry(twRect(1320, 2100, 1440, 345));
+    lblLing->setBuddy(m_cmbLing);
     m_cmbLing->addItems({QStringLiteral("English"), QStringLiteral("Italiano")});
 
     m_chkSuoni = controllo<QPushButton>(this, "chkSuoni", QString(), twRect(2880, 2085, 2400, 375));
@@ -106,6 +107,7 @@ frmImpostazioni::frmImpostazioni(StatoCondiviso &stato, Impostazioni &impostazio
     });
     connect(cmdOk, &QPushButton::clicked, this, &frmImpostazioni::ok);
     connect(cmdAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    setPulsanteEsc(cmdAnnulla);
 }
 
 void frmImpostazioni::didascaliaSuoni()

@@ -50,6 +50,7 @@ frmIndirizzo::frmIndirizzo(const StatoCondiviso &stato, const QString &indirizzo
     label1->setAlignment(Qt::AlignCenter);
 
     m_lblNum = riga(this, "lblNum", twRect(120, 450, 3060, 375));
+    label1->setBuddy(m_lblNum);
     // A loopback address means no network; no address at all means it cannot be known.
     if (indirizzoLocale == QLatin1String("127.0.0.1")) {
         m_lblNum->setText(TestoRisorsa(Testi::NonCollegato, lingua));

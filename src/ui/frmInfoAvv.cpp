@@ -57,6 +57,12 @@ frmInfoAvv::frmInfoAvv(const StatoCondiviso &stato, const QString &nomignolo, co
     m_txtDescrizione->viewport()->setCursor(Qt::ArrowCursor);
     m_txtDescrizione->setTabChangesFocus(true);
     m_txtDescrizione->setGeometry(twRect(1560, 2040, 3120, 1050));
+    // Each field is named, for screen readers, by the label beside it.
+    lblNome->setBuddy(m_txtNome);
+    lblNomignolo->setBuddy(txtNomignolo);
+    lblEta->setBuddy(m_txtEta);
+    lblEmail->setBuddy(m_txtEmail);
+    lblDescrizione->setBuddy(m_txtDescrizione);
 
     auto *cmdOk = new QPushButton(TestoRisorsa(Testi::OraPuoiChiudere, lingua), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
@@ -64,6 +70,7 @@ frmInfoAvv::frmInfoAvv(const StatoCondiviso &stato, const QString &nomignolo, co
     cmdOk->setDefault(true);
     cmdOk->setFocus();
     connect(cmdOk, &QPushButton::clicked, this, &QDialog::accept);
+    setPulsanteEsc(cmdOk);
 
     // QLineEdit never reads markup; the free text goes in as plain text too.
     txtNomignolo->setText(nomignolo);

@@ -59,9 +59,7 @@ frmInfoPersonali::frmInfoPersonali(StatoCondiviso &stato, Impostazioni &impostaz
     m_txtNomignolo = casella(this, "txtNomignolo", Impostazioni::Chiave::Nomignolo, twRect(1560, 960, 1500, 300));
     auto *label3 =
         Aspetto::etichetta(this, "Label3", TestoRisorsa(Testi::Necessario, lingua), twRect(3120, 990, 1560, 255));
-    QPalette verde = label3->palette();
-    verde.setColor(QPalette::WindowText, QColor(0x00, 0xC0, 0x00));
-    label3->setPalette(verde);
+    Aspetto::testoColorato(label3, QColor(0x00, 0xC0, 0x00));
     auto *lblEta = Aspetto::etichetta(this, "lblEta", TestoRisorsa(Testi::Eta, lingua), twRect(120, 1350, 1380, 255));
     m_txtEta = casella(this, "txtEta", Impostazioni::Chiave::Eta, twRect(1560, 1320, 600, 300));
     auto *lblEmail = Aspetto::etichetta(this, "lblEmail", TestoRisorsa(Testi::PostaElettronica, lingua),
@@ -76,6 +74,12 @@ frmInfoPersonali::frmInfoPersonali(StatoCondiviso &stato, Impostazioni &impostaz
     m_txtDescrizione->setGeometry(twRect(1560, 2040, 3120, 1050));
     m_txtDescrizione->setTabChangesFocus(true);
     connect(m_txtDescrizione, &QPlainTextEdit::textChanged, this, &frmInfoPersonali::limitaDescrizione);
+    // Each field is named, for screen readers, by the label beside it.
+    lblNome->setBuddy(m_txtNome);
+    lblNickname->setBuddy(m_txtNomignolo);
+    lblEta->setBuddy(m_txtEta);
+    lblEmail->setBuddy(m_txtEmail);
+    lblDescrizione->setBuddy(m_txtDescrizione);
 
     m_cmdOk = new QPushButton(QStringLiteral("OK"), this);
     m_cmdOk->setObjectName(QStringLiteral("cmdOk"));
@@ -86,6 +90,8 @@ frmInfoPersonali::frmInfoPersonali(StatoCondiviso &stato, Impostazioni &impostaz
     m_cmdAnnulla->setGeometry(twRect(2480, 3300, 1300, 420));
     connect(m_cmdOk, &QPushButton::clicked, this, &frmInfoPersonali::ok);
     connect(m_cmdAnnulla, &QPushButton::clicked, this, &frmInfoPersonali::annulla);
+    // Hidden in the first run, when Esc does nothing.
+    setPulsanteEsc(m_cmdAnnulla);
 
     m_txtNome->setText(stato.Nome);
     m_txtNomignolo->setText(stato.Nomignolo);

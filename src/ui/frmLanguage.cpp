@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-frmLanguage::frmLanguage(StatoCondiviso &stato, Impostazioni &impostazioni, QWidget *parent)
+frmLanguage::frmLanguage(StatoCondiviso &stato, Impostazioni &impostazioni, QWidget *parent, const QLocale &desktop)
     : DialogoFisso(parent, "frmLanguage", QStringLiteral("Language"), 3300, 2850)
     , m_stato(stato)
     , m_impostazioni(impostazioni)
@@ -34,7 +34,7 @@ frmLanguage::frmLanguage(StatoCondiviso &stato, Impostazioni &impostazioni, QWid
     m_optItaliano = new QRadioButton(QStringLiteral("ITALIANO"), this);
     m_optItaliano->setObjectName(QStringLiteral("optItaliano"));
     m_optItaliano->setGeometry(twRect(960, 1260, 1800, 300));
-    m_optItaliano->setChecked(true);
+    (desktop.language() == QLocale::Italian ? m_optItaliano : optEnglish)->setChecked(true);
 
     auto *command1 = new QPushButton(QStringLiteral("OK  >>"), this);
     command1->setObjectName(QStringLiteral("Command1"));
@@ -42,6 +42,8 @@ frmLanguage::frmLanguage(StatoCondiviso &stato, Impostazioni &impostazioni, QWid
     command1->setDefault(true);
     connect(command1, &QPushButton::clicked, this, &frmLanguage::conferma);
 }
+
+QLocale frmLanguage::linguaDesktop() { return QLocale(QLocale::system().uiLanguages().value(0)); }
 
 void frmLanguage::conferma()
 {

@@ -4,15 +4,22 @@
 
 #include "ui/DialogoFisso.h"
 
+#include <QLocale>
+
 class Impostazioni;
 class QRadioButton;
 struct StatoCondiviso;
 
-// The first-run language chooser. Its texts are bilingual at once.
+// The first-run language chooser. Its texts are bilingual at once. It offers the desktop's
+// language: Italian for an Italian desktop, English for any other.
 class frmLanguage : public DialogoFisso {
     Q_OBJECT
 public:
-    frmLanguage(StatoCondiviso &stato, Impostazioni &impostazioni, QWidget *parent);
+    frmLanguage(StatoCondiviso &stato, Impostazioni &impostazioni, QWidget *parent,
+                const QLocale &desktop = linguaDesktop());
+
+    // The language the desktop shows its own windows in (LANGUAGE, LC_MESSAGES, LANG).
+    static QLocale linguaDesktop();
 
     void done(int risultato) override;
 

@@ -45,4 +45,5 @@ frmNuova::frmNuova(const StatoCondiviso &stato, QWidget *parent)
         emit si();
     });
     connect(command2, &QPushButton::clicked, this, &QDialog::reject);
+    setPulsanteEsc(command2);
 }

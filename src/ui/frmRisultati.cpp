@@ -26,9 +26,7 @@ frmRisultati::frmRisultati(const StatoCondiviso &stato, QWidget *parent)
         l->setObjectName(QString::fromLatin1(nome));
         l->setTextFormat(Qt::PlainText);
         l->setFont(Aspetto::sansSerif(9.75, true));
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x80));
-        l->setPalette(p);
+        Aspetto::testoColorato(l, QColor(0x80, 0x00, 0x80));
         l->setGeometry(twRect(sinistra, 45, 975, 315));
         intestazioni << l;
     };
@@ -42,6 +40,7 @@ frmRisultati::frmRisultati(const StatoCondiviso &stato, QWidget *parent)
     auto *txtRisultato = new QPlainTextEdit(this);
     txtRisultato->setObjectName(QStringLiteral("txtRisultato"));
     txtRisultato->setReadOnly(true);
+    txtRisultato->setAccessibleName(TestoRisorsa(Testi::Punteggio, lingua));
     txtRisultato->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtRisultato->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The headings stand over columns 120 twips a character apart, the first a pixel inside
@@ -57,4 +56,5 @@ frmRisultati::frmRisultati(const StatoCondiviso &stato, QWidget *parent)
     cmdChiudi->setDefault(true);
     cmdChiudi->setFocus();
     connect(cmdChiudi, &QPushButton::clicked, this, &QDialog::accept);
+    setPulsanteEsc(cmdChiudi);
 }

@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPoint>
+#include <QRect>
 #include <QTest>
 
 namespace {
@@ -30,6 +32,9 @@ private slots:
     void disposizioneCambiata();
     void chiusuraDiventaNascondi();
     void limiteFinestraSeparata();
+    void accanto_data();
+    void accanto();
+    void finestraAccantoERicordata();
 };
 
 void TestChat::tetto_data()
@@ -184,6 +189,52 @@ void TestChat::limiteFinestraSeparata()
     c.app->finestra()->MostraTavola(true); // the chat's boxes come with the board
     QCOMPARE(c.app->finestra()->chat()->txtChatInput->maxLength(), 400);
     QVERIFY(rigaStriscia(c.app->finestra())->maxLength() > 400);
+}
+
+void TestChat::accanto_data()
+{
+    QTest::addColumn<QRect>("principale");
+    QTest::addColumn<QRect>("schermo");
+    QTest::addColumn<QPoint>("atteso");
+    QTest::newRow("room on the right") << QRect(100, 100, 530, 400) << QRect(0, 0, 1920, 1080) << QPoint(634, 100);
+    QTest::newRow("at the right edge: left")
+        << QRect(1300, 100, 530, 400) << QRect(0, 0, 1920, 1080) << QPoint(986, 100);
+    QTest::newRow("as wide as the screen: below") << QRect(0, 0, 800, 400) << QRect(0, 0, 800, 600) << QPoint(0, 404);
+    QTest::newRow("low on the screen: above") << QRect(0, 440, 800, 400) << QRect(0, 0, 800, 850) << QPoint(0, 286);
+    QTest::newRow("a second screen on the left")
+        << QRect(-1500, 0, 530, 400) << QRect(-1920, 0, 1920, 1080) << QPoint(-966, 0);
+    // Nowhere free: on the screen, over as little of the main window as can be.
+    QTest::newRow("no room") << QRect(135, 110, 530, 380) << QRect(0, 0, 800, 600) << QPoint(135, 450);
+}
+
+void TestChat::accanto()
+{
+    QFETCH(QRect, principale);
+    QFETCH(QRect, schermo);
+    QFETCH(QPoint, atteso);
+    QCOMPARE(frmChat::accanto(principale, QSize(310, 150), schermo), atteso);
+}
+
+// The separate window opens beside the main one, and where the user moved it at the next game.
+void TestChat::finestraAccantoERicordata()
+{
+    Copia c(QStringLiteral("Anna"), {{QStringLiteral("Chat"), QStringLiteral("1")}});
+    c.app->Main();
+    StartWin *w = c.app->finestra();
+    w->move(0, 0);
+    azione(w, "mnuVisualizzaChat")->setChecked(true);
+    w->MostraTavola(true);
+    frmChat *chat = w->chat();
+    QVERIFY(chat->isVisible());
+    QVERIFY2(!chat->frameGeometry().intersects(w->frameGeometry()),
+             qPrintable(QStringLiteral("chat at %1,%2").arg(chat->x()).arg(chat->y())));
+
+    chat->move(300, 20);
+    w->MostraTavola(false);
+    QVERIFY(!chat->isVisible());
+    w->MostraTavola(true);
+    QVERIFY(chat->isVisible());
+    QCOMPARE(chat->pos(), QPoint(300, 20));
 }
 
 QTEST_MAIN(TestChat)

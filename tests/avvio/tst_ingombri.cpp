@@ -13,6 +13,7 @@
 #include "game/Storico.h"
 #include "router/StatoRouter.h"
 #include "ui/PulsanteGrafico.h"
+#include "ui/RigaStato.h"
 #include "ui/StartWin.h"
 #include "ui/frmChiudiPartita.h"
 #include "ui/frmComputer.h"
@@ -50,6 +51,8 @@ namespace {
 
 // Texts typed by a user or sent by the peer: their length is not the program's to choose.
 const QStringList testiAltrui{QStringLiteral("lblPlayer1"), QStringLiteral("lblPlayer2"), QStringLiteral("lblReqName")};
+// Below this a sentence fitted by a smaller font is no longer read easily.
+constexpr qreal PuntiLeggibili = 7;
 
 QString descrivi(QWidget *c, const QString &testo, const QSize &serve, const QSize &ha)
 {
@@ -248,6 +251,38 @@ void TestIngombri::testiEntrano()
         s.Secondi = 3599;
         cronometro(c.app->partita()).tick();
         difetti += fuori(w, QStringLiteral("clock ") + etichetta(w, "lblTempo")->text());
+
+        // Every sentence of the status line, with two nicknames as long as the card takes.
+        using Testi::Proprio;
+        const QString nome = QStringLiteral("Massimilian");
+        const auto t = [&](Proprio p) { return Testi::proprio(p, lingua); };
+        const QString cella = Testi::proprio(Proprio::RigaColonna, lingua)
+                                  .arg(6)
+                                  .arg(9)
+                                  .arg(t(Proprio::PezzoDi).arg(t(Proprio::PezzoGiallo), nome));
+        const QString punti = t(Proprio::PuntiRound).arg(nome, QStringLiteral("10"), nome, QStringLiteral("10"));
+        auto *riga = w->findChild<RigaStato *>();
+        for (const QString &frase :
+             {cella + QStringLiteral(". ") + t(Proprio::ToccaA).arg(nome),
+              cella + QStringLiteral(". ") + t(Proprio::ComputerPensa),
+              t(Proprio::VinceRound).arg(nome) + QLatin1Char(' ') + punti,
+              t(Proprio::PareggioRound) + QLatin1Char(' ') + punti, t(Proprio::AttesaContinua).arg(nome),
+              t(Proprio::InAttesaChiamate).arg(65535), t(Proprio::NonInAttesa),
+              t(Proprio::AscoltoImpossibile).arg(911).arg(t(Proprio::PerchePortaOccupata)),
+              t(Proprio::AscoltoImpossibile).arg(911).arg(t(Proprio::PercheNegato)),
+              t(Proprio::AscoltoImpossibile).arg(911).arg(t(Proprio::PercheAltro))}) {
+            riga->mostra(frase);
+            difetti += fuori(w, QStringLiteral("status"));
+            if (riga->etichetta()->font().pointSizeF() < PuntiLeggibili)
+                difetti << QStringLiteral("status \"%1\" fits only at %2 pt")
+                               .arg(frase)
+                               .arg(riga->etichetta()->font().pointSizeF());
+        }
+        // Between games, beside the button that opens the card.
+        w->MostraTavola(false);
+        riga->offriScheda(true);
+        riga->mostra(t(Proprio::SenzaNomignolo));
+        difetti += fuori(w, QStringLiteral("no nickname"));
     } else if (finestra == QLatin1String("frmChiudiPartita")) {
         prova({}, [&] { return new frmChiudiPartita(s, w); });
     } else if (finestra == QLatin1String("frmGuida")) {

@@ -54,8 +54,13 @@ def scrivi(percorso, dati):
         f.write(dati)
 
 
+# The desktop's language, which the first run's chooser offers.
+ITALIANO = {"LANGUAGE": "it"}
+
+
 def prima_esecuzione(s, prog):
-    """The language chooser, then the card: the user keeps Italian and types a nickname."""
+    """The language chooser, then the card: the user keeps Italian, the desktop's language, and
+    types a nickname."""
     try:
         lingua = s.attendi_finestra("Language", prog.pid)
     except AssertionError:
@@ -117,7 +122,7 @@ def caso_solo_rumore(binario, s):
     prog = programma(binario, s, "solo-rumore")
     rng = random.Random(5)
     scrivi(prog.file_impostazioni, bytes(rng.randrange(256) for _ in range(6000)))
-    prog.avvia()
+    prog.avvia(**ITALIANO)
     try:
         prima_esecuzione(s, prog)
         prog.attendi_ascolto()
@@ -139,7 +144,7 @@ def caso_impostazioni_non_scrivibili(binario, s):
     os.remove(prog.file_impostazioni)
     os.rmdir(os.path.dirname(prog.file_impostazioni))
     scrivi(os.path.join(prog.config, "Zelto4"), b"not a folder\n")
-    prog.avvia()
+    prog.avvia(**ITALIANO)
     try:
         prima_esecuzione(s, prog)
         prog.attendi_ascolto()

@@ -57,6 +57,7 @@ SINISTRA_PULSANTE = [180, 930, 1680, 2445, 3195, 3945, 4710, 5460, 6225]
 AREA_TAVOLA = 5055   # client height without the chat strip
 LARGHEZZA_AREA = 7950
 AREA_CON_CHAT = 6450
+RIGA_STATO = 360     # the status line under both
 PANNELLO = {1: 1500, 2: 2535}  # Picture1 / Picture2 top; both 6870 from the left
 ARANCIO = (255, 187, 0)       # Picture1's colour
 
@@ -107,7 +108,7 @@ class Giocatore:
             time.sleep(0.1)
         assert principali, "main window of process %s did not appear" % prog.pid
         self.id = principali[-1]
-        self.barra = schermo.geometria(self.id)[3] - tw(AREA_TAVOLA)
+        self.barra = schermo.geometria(self.id)[3] - tw(AREA_TAVOLA) - tw(RIGA_STATO)
         assert 10 <= self.barra <= 40, "menu bar of %d px" % self.barra
         self.foto_ultima = None
 
@@ -270,7 +271,7 @@ def esegui(binario, passi):
         s.scrivi(chat, "ciao Bruno")
         s.tasti(chat, "Return")
         bruno.menu("alt+v", "Return")
-        Schermo.attendi(lambda: s.geometria(bruno.id)[3] == bruno.barra + tw(AREA_CON_CHAT), ATTESA,
+        Schermo.attendi(lambda: s.geometria(bruno.id)[3] == bruno.barra + tw(AREA_CON_CHAT) + tw(RIGA_STATO), ATTESA,
                         "Bruno's window to grow the chat strip")
         trascrizione_bruno = (2, bruno.barra + tw(5070) + 2, tw(7950) - 24, tw(1100) - 4)
         Schermo.attendi(lambda: testo_presente(bruno.foto(), *trascrizione_bruno, SFONDO_CHAT) > 20, ATTESA,
@@ -313,7 +314,7 @@ def esegui(binario, passi):
         s.attendi_scomparsa("Collegamento terminato", bruno_prog.pid)
         Schermo.attendi(lambda: not bruno.tavola_attiva(), ATTESA, "Bruno's board to go")
         Schermo.attendi(bruno_prog.in_ascolto, ATTESA, "Bruno to wait for calls again")
-        Schermo.attendi(lambda: s.geometria(bruno.id)[3] == bruno.barra + tw(AREA_TAVOLA), ATTESA,
+        Schermo.attendi(lambda: s.geometria(bruno.id)[3] == bruno.barra + tw(AREA_TAVOLA) + tw(RIGA_STATO), ATTESA,
                         "Bruno's window to drop the chat strip")
 
     with passi("Bruno stops waiting for calls and is killed at once: the setting stays"):

@@ -129,6 +129,7 @@ private slots:
     void annunciaDalFile_data();
     void annunciaDalFile();
     void giocatoreSceltoDalDialogo();
+    void elencoCercaFinoAlPrimo();
     void demoneRiavviato();
 };
 
@@ -253,6 +254,32 @@ void ProvaCopie::giocatoreSceltoDalDialogo()
     QCOMPARE(f->txtIP->text(), QStringLiteral("127.0.0.2"));
     // Calling closes the listener: the copy is no longer announced.
     QTRY_VERIFY_WITH_TIMEOUT(!nomi().contains(QStringLiteral("Anna")), Attesa);
+}
+
+// With the daemon and nobody else, the list opens on a line saying it is looking, which cannot
+// be chosen; the first player found takes its place.
+void ProvaCopie::elencoCercaFinoAlPrimo()
+{
+    auto a = inAttesa(QStringLiteral("Anna"));
+    QTRY_VERIFY_WITH_TIMEOUT(a->app->scoperta()->collegata(), Attesa);
+    frmIP *f = apriChiamata(*a);
+    QVERIFY(f);
+    ElencoGiocatori *elenco = elencoDi(f);
+    QCOMPARE(elenco->modello().rowCount(), 0);
+    QVERIFY(f->txtIP->findChild<QAction *>(QStringLiteral("apriGiocatori"))->isVisible());
+    auto *completer = elenco->findChild<QCompleter *>();
+    QCOMPARE(completer->model()->rowCount(), 1);
+    QCOMPARE(completer->model()->index(0, 0).data().toString(), QStringLiteral("Cerco giocatori sulla rete locale…"));
+    f->txtIP->setFocus();
+    QTest::keyClick(f->txtIP, Qt::Key_Down);
+    QTRY_VERIFY(completer->popup()->isVisible());
+    QTest::keyClick(completer->popup(), Qt::Key_Down);
+    QTest::keyClick(completer->popup(), Qt::Key_Return);
+    QCOMPARE(f->txtIP->text(), QString());
+
+    auto altro = pubblica({"-s", "Altro", "_zelto4._tcp", "4700"});
+    QTRY_COMPARE_WITH_TIMEOUT(righe(elenco).size(), 1, Attesa);
+    QCOMPARE(completer->model(), &elenco->modello());
 }
 
 void ProvaCopie::demoneRiavviato()

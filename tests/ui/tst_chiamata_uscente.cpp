@@ -3,6 +3,9 @@
 // The outgoing-call dialog.
 #include "LatoChiamata.h"
 
+#include <QHostInfo>
+#include <QNetworkInterface>
+
 namespace {
 bool inChiamata(const frmIP *f)
 {
@@ -76,19 +79,31 @@ void TestChiamataUscente::regolaIndirizzo_data()
 {
     QTest::addColumn<QString>("indirizzo");
     QTest::addColumn<bool>("parte");
-    QTest::newRow("3 caratteri") << "::1" << false;
-    QTest::newRow("4 caratteri") << "0::1" << true;
-    QTest::newRow("localhost") << "localhost" << false;
-    QTest::newRow("LOCALHOST") << "LOCALHOST" << true;
-    QTest::newRow("127.0.0.1") << "127.0.0.1" << false;
-    QTest::newRow("127.0.0.2") << "127.0.0.2" << true;
-    QTest::newRow("vuoto") << "" << false;
+    QTest::addColumn<QString>("stato"); // when it does not
+    const QString attesa = QStringLiteral("ATTESA INDIRIZZO");
+    const QString sestesso = QStringLiteral("NON PUOI CHIAMARE TE STESSO");
+    QTest::newRow("3 caratteri") << "::1" << false << attesa;
+    QTest::newRow("4 caratteri") << "0::1" << true << "";
+    QTest::newRow("localhost") << "localhost" << false << sestesso;
+    QTest::newRow("LOCALHOST") << "LOCALHOST" << true << "";
+    QTest::newRow("127.0.0.1") << "127.0.0.1" << false << sestesso;
+    QTest::newRow("127.0.0.2") << "127.0.0.2" << true << "";
+    QTest::newRow("vuoto") << "" << false << attesa;
+    QTest::newRow("own host name") << QHostInfo::localHostName() + QStringLiteral(".local") << false << sestesso;
+    // One of this machine's own network addresses, when it has one besides loopback.
+    for (const QHostAddress &a : QNetworkInterface::allAddresses()) {
+        if (!a.isLoopback() && a.protocol() == QAbstractSocket::IPv4Protocol) {
+            QTest::newRow("own address") << a.toString() << false << sestesso;
+            break;
+        }
+    }
 }
 
 void TestChiamataUscente::regolaIndirizzo()
 {
     QFETCH(QString, indirizzo);
     QFETCH(bool, parte);
+    QFETCH(QString, stato);
     Pari pari;
     Lato lato(pari.server.serverPort());
     frmIP *f = lato.chiama(indirizzo);
@@ -99,7 +114,7 @@ void TestChiamataUscente::regolaIndirizzo()
     QCOMPARE(lato.winsock.State(0), parte ? Winsock::Stato::Chiuso : Winsock::Stato::InAscolto);
     if (!parte) {
         QVERIFY(inAttesa(f));
-        QCOMPARE(stato(f), QStringLiteral("ATTESA INDIRIZZO"));
+        QCOMPARE(::stato(f), stato);
     }
 }
 

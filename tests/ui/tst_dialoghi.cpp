@@ -37,6 +37,8 @@ private slots:
     void indirizzo();
     void escNonChiude_data();
     void escNonChiude();
+    void escPremeIlPulsante_data();
+    void escPremeIlPulsante();
     void infoSiChiudeConInvioEdEsc_data();
     void infoSiChiudeConInvioEdEsc();
     void chiusoVieneDistrutto_data();
@@ -205,7 +207,8 @@ void TestDialoghi::indirizzo()
 void TestDialoghi::escNonChiude_data()
 {
     QTest::addColumn<QString>("finestra");
-    for (const char *f : {"frmIndirizzo", "frmNuova", "frmChiudiPartita", "frmLanguage", "frmInfoAvv"})
+    // Windows whose one button says OK: there is nothing to cancel.
+    for (const char *f : {"frmIndirizzo", "frmLanguage"})
         QTest::newRow(f) << QString::fromLatin1(f);
 }
 
@@ -217,6 +220,31 @@ void TestDialoghi::escNonChiude()
     QTest::keyClick(d, Qt::Key_Escape);
     QVERIFY(d->isVisible());
     delete d;
+}
+
+void TestDialoghi::escPremeIlPulsante_data()
+{
+    QTest::addColumn<QString>("finestra");
+    QTest::addColumn<QString>("pulsante");
+    // The safe answer of a question, the close button of the card.
+    QTest::newRow("frmNuova") << "frmNuova"
+                              << "Command2";
+    QTest::newRow("frmChiudiPartita") << "frmChiudiPartita"
+                                      << "cmdNo";
+    QTest::newRow("frmInfoAvv") << "frmInfoAvv"
+                                << "cmdOk";
+}
+
+void TestDialoghi::escPremeIlPulsante()
+{
+    QFETCH(QString, finestra);
+    QFETCH(QString, pulsante);
+    QPointer<QDialog> d = crea(finestra);
+    d->show();
+    QSignalSpy premuto(d->findChild<QAbstractButton *>(pulsante), &QAbstractButton::clicked);
+    QTest::keyClick(d, Qt::Key_Escape);
+    QCOMPARE(premuto.count(), 1);
+    QVERIFY(!d || !d->isVisible());
 }
 
 void TestDialoghi::infoSiChiudeConInvioEdEsc_data()
@@ -309,25 +337,38 @@ void TestDialoghi::chiudiPartitaSiLasciaChiudereAlRicevente()
 
 void TestDialoghi::lingua_data()
 {
-    QTest::addColumn<bool>("inglese");
+    QTest::addColumn<QString>("desktop");
+    QTest::addColumn<QString>("scelta"); // the button clicked, if any
     QTest::addColumn<int>("linguaggio");
     QTest::addColumn<QString>("scritto");
-    QTest::newRow("italiano preselezionato") << false << 0 << "0";
-    QTest::newRow("english") << true << 1 << "1";
+    QTest::newRow("italian desktop") << "it_IT"
+                                     << "" << 0 << "0";
+    QTest::newRow("swiss italian desktop") << "it_CH"
+                                           << "" << 0 << "0";
+    QTest::newRow("english desktop") << "en_GB"
+                                     << "" << 1 << "1";
+    QTest::newRow("german desktop") << "de_DE"
+                                    << "" << 1 << "1";
+    QTest::newRow("italian desktop, english chosen") << "it_IT"
+                                                     << "optEnglish" << 1 << "1";
+    QTest::newRow("english desktop, italian chosen") << "en_US"
+                                                     << "optItaliano" << 0 << "0";
 }
 
 void TestDialoghi::lingua()
 {
-    QFETCH(bool, inglese);
+    QFETCH(QString, desktop);
+    QFETCH(QString, scelta);
     QFETCH(int, linguaggio);
     QFETCH(QString, scritto);
     m_stato.Linguaggio = qint16(1 - linguaggio);
-    auto *d = new frmLanguage(m_stato, *m_impostazioni, nullptr);
+    auto *d = new frmLanguage(m_stato, *m_impostazioni, nullptr, QLocale(desktop));
     d->show();
-    QVERIFY(d->findChild<QRadioButton *>("optItaliano")->isChecked());
-    QVERIFY(!d->findChild<QRadioButton *>("optEnglish")->isChecked());
-    if (inglese)
-        d->findChild<QRadioButton *>("optEnglish")->click();
+    const bool italiano = QLocale(desktop).language() == QLocale::Italian;
+    QCOMPARE(d->findChild<QRadioButton *>("optItaliano")->isChecked(), italiano);
+    QCOMPARE(d->findChild<QRadioButton *>("optEnglish")->isChecked(), !italiano);
+    if (!scelta.isEmpty())
+        d->findChild<QRadioButton *>(scelta)->click();
 
     QList<QString> allaChiusura;
     connect(d, &frmLanguage::chiuso, this, [&] { allaChiusura << letto(QStringLiteral("Linguaggio")); });

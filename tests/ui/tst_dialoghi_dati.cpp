@@ -40,7 +40,7 @@ private slots:
     void chiusaDaFuoriNonSalva();
     void primaEsecuzione_data();
     void primaEsecuzione();
-    void escNonChiude();
+    void escPremeAnnulla();
 
 private:
     frmInfoPersonali *apri();
@@ -334,11 +334,30 @@ void TestDatiPersonali::primaEsecuzione()
     QCOMPARE(letto(QStringLiteral("Nomignolo")), QStringLiteral("primo"));
 }
 
-void TestDatiPersonali::escNonChiude()
+// Esc is Cancel: it closes without storing, warns on a blank nickname, and in the first run,
+// which has no Cancel, does nothing.
+void TestDatiPersonali::escPremeAnnulla()
 {
     apri()->show();
+    trova<QLineEdit>("txtEta")->setText(QStringLiteral("99"));
+    QTest::keyClick(m_dlg, Qt::Key_Escape);
+    QVERIFY(!m_dlg->isVisible());
+    QCOMPARE(letto(QStringLiteral("Eta")), QStringLiteral("<assente>"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    apri()->show();
+    trova<QLineEdit>("txtNomignolo")->clear();
     QTest::keyClick(m_dlg, Qt::Key_Escape);
     QVERIFY(m_dlg->isVisible());
+    QVERIFY(m_dlg->avviso());
+    m_dlg->avviso()->button(QMessageBox::Ok)->click();
+    delete m_dlg;
+
+    apri()->primaEsecuzione();
+    m_dlg->show();
+    QTest::keyClick(m_dlg, Qt::Key_Escape);
+    QVERIFY(m_dlg->isVisible());
+    QVERIFY(!m_dlg->avviso());
 }
 
 QTEST_MAIN(TestDatiPersonali)

@@ -365,10 +365,14 @@ void TestImpostazioni::annullaNonSalva()
     for (const char *chiave : {"Chat", "Ascolta", "Suoneria", "Suoni", "AutRisp", "Linguaggio"})
         QCOMPARE(letto(QString::fromLatin1(chiave)), QStringLiteral("<assente>"));
 
-    // Esc is no way out either.
+    // Esc is Cancel.
     apri();
+    QSignalSpy confermatoEsc(m_dlg.data(), &frmImpostazioni::confermato);
+    trova<QAbstractButton>("chkAttendi")->click();
     QTest::keyClick(m_dlg, Qt::Key_Escape);
-    QVERIFY(m_dlg->isVisible());
+    QVERIFY(!m_dlg->isVisible());
+    QCOMPARE(confermatoEsc.count(), 0);
+    QVERIFY(m_stato.Ascolta);
 }
 
 void TestImpostazioni::casellaRouter_data()

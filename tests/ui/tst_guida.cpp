@@ -44,7 +44,9 @@ private slots:
     void strutturaPagine();
     void pagineEsatte();
     void paginaSegueLaLinguaDidascalieNo();
-    void soloOkChiude();
+    void okOEscChiudono();
+    void paginaAggiunta_data();
+    void paginaAggiunta();
 };
 
 void TestGuida::apertura_data()
@@ -175,17 +177,65 @@ void TestGuida::paginaSegueLaLinguaDidascalieNo()
     QCOMPARE(box->toPlainText(), comeNelBox(frmGuida::TestoPagina(frmGuida::Play, 0)));
 }
 
-void TestGuida::soloOkChiude()
+// The window has no control box: its button closes it, and Esc presses that button.
+void TestGuida::okOEscChiudono()
 {
     StatoCondiviso stato;
-    QPointer<frmGuida> g = new frmGuida(stato, nullptr);
-    g->show();
-    QTest::keyClick(g, Qt::Key_Escape);
-    QVERIFY(g->isVisible());
+    for (bool esc : {false, true}) {
+        QPointer<frmGuida> g = new frmGuida(stato, nullptr);
+        g->show();
+        if (esc)
+            QTest::keyClick(g, Qt::Key_Escape);
+        else
+            g->findChild<QPushButton *>("cmdChiudi")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(g.isNull());
+    }
+}
 
-    g->findChild<QPushButton *>("cmdChiudi")->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(g.isNull());
+void TestGuida::paginaAggiunta_data()
+{
+    QTest::addColumn<int>("lingua");
+    QTest::addColumn<QString>("didascalia");
+    QTest::addColumn<QStringList>("sezioni");
+    QTest::newRow("italiano") << 0 << "Computer, rete locale e tasti"
+                              << QStringList{"GIOCARE CONTRO IL COMPUTER", "GIOCATORI SULLA RETE LOCALE", "I TASTI"};
+    QTest::newRow("english") << 1 << "Computer, local network and keys"
+                             << QStringList{"PLAYING AGAINST THE COMPUTER", "PLAYERS ON THE LOCAL NETWORK", "THE KEYS"};
+}
+
+// The added page sits below the classic window's button, which keeps its place, and the text box
+// is named by the page it shows.
+void TestGuida::paginaAggiunta()
+{
+    QFETCH(int, lingua);
+    QFETCH(QString, didascalia);
+    QFETCH(QStringList, sezioni);
+    StatoCondiviso stato;
+    stato.Linguaggio = qint16(lingua);
+    frmGuida g(stato, nullptr);
+    g.setAttribute(Qt::WA_DeleteOnClose, false);
+    g.show();
+    auto *box = g.findChild<QPlainTextEdit *>("txtGuida");
+    QCOMPARE(box->accessibleName(), g.findChild<QPushButton *>("optIntro")->text());
+    auto *opt = g.findChild<QPushButton *>("optAltro");
+    QCOMPARE(opt->text(), didascalia);
+    auto *chiudi = g.findChild<QPushButton *>("cmdChiudi");
+    QVERIFY(opt->geometry().top() > chiudi->geometry().bottom());
+    QVERIFY(g.rect().contains(opt->geometry()));
+
+    opt->click();
+    QVERIFY(opt->isChecked());
+    QVERIFY(!g.findChild<QPushButton *>("optIntro")->isChecked());
+    QCOMPARE(box->toPlainText(), comeNelBox(frmGuida::TestoPagina(frmGuida::Altro, lingua)));
+    QCOMPARE(box->accessibleName(), didascalia);
+    const Pezzi p = scomponi(frmGuida::TestoPagina(frmGuida::Altro, lingua));
+    QVERIFY(p.finisceConRigaVuota);
+    // Each section's heading stands on the line above its text.
+    for (const QString &sezione : sezioni) {
+        const auto i = p.testi.indexOf(sezione);
+        QVERIFY2(i >= 0 && p.aCapo.contains(int(i)), qPrintable(sezione));
+    }
 }
 
 QTEST_MAIN(TestGuida)
