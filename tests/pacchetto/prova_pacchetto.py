@@ -367,7 +367,7 @@ class Prova:
             sezioni = esegui("readelf", "-S", "-W", f).stdout
             controlla(".note.gnu.build-id" in sezioni and ".symtab" not in sezioni and ".comment" not in sezioni,
                       "%s is stripped and keeps its build id" % f)
-        controlla(len(elf) == 3, "three ELF files: the program and two modules (%s)" % elf)
+        controlla(len(elf) == 4, "four ELF files: the program and its sound, discovery and router modules (%s)" % elf)
         programma = librerie(binario)
         controlla(not [l for l in programma if MULTIMEDIA in l], "the program starts without Qt Multimedia")
         modulo = librerie(self.modulo)
