@@ -23,8 +23,9 @@ public:
         int colonna; // -1 on a full board
     };
 
+    // The table grows up to 2^bitTabella entries of 8 bytes.
     explicit Risolutore(int bitTabella)
-        : m_tabella(bitTabella)
+        : m_tabella(W * (H + 1), bitTabella)
     {
     }
 
@@ -144,6 +145,10 @@ private:
             const int s = p.minacceDopo(m);
             n = inserisciInOrdine(mosse, punti, n, m, s);
         }
+
+        // The children's buckets are on their way while the first child is searched.
+        for (int i = 0; i < n; ++i)
+            m_tabella.anticipa((p.corrente() ^ p.piene()) + (p.piene() | mosse[i]));
 
         const uint64_t prima = m_nodi;
         const int alfaIniziale = alfa;
