@@ -47,6 +47,7 @@ public:
     {
         m_limiti = limiti;
         m_interrotta = false;
+        m_tabella.nuovaRicerca();
         if (p.vinceSubito())
             return m_debole ? 1 : vittoriaSubito(p);
         if (p.mosse() >= Celle)

@@ -84,8 +84,8 @@ inline uint64_t mescola(uint64_t k, int bit) { return (k * 0x9E3779B97F4A7C15ull
 // Proven bounds of exact scores. One 64-bit word per entry, two entries per bucket (the one that
 // cost more work, and the latest). The bucket comes from the top bits of the mixed key and the
 // entry keeps all the rest, so a hit is never a different position: the solver stays exact.
-// It starts small and doubles as it fills, up to the size it was given: a short search touches
-// a few MiB, a long one gets the whole table.
+// It starts small and doubles as one search fills it, up to the size it was given: short
+// searches touch a few MiB however many there are, a long one gets the whole table.
 class TabellaEsatta {
 public:
     static constexpr int BitMin = 18;
@@ -119,13 +119,18 @@ public:
             m_memoria.restituisci();
         }
         imposta();
+        m_nuove = 0;
     }
     // Empties it keeping its size and pages, for a table about to be filled again.
     void azzera()
     {
         m_memoria.azzera();
-        m_occupate = 0;
+        m_nuove = 0;
     }
+
+    // What the table has seen so far no longer counts towards its growth: only what one search
+    // needs makes it larger, not the sum of many small ones.
+    void nuovaRicerca() { m_nuove = 0; }
 
     // Fetches the key's bucket into the cache ahead of its reading.
     void anticipa(uint64_t chiave) const
@@ -165,15 +170,14 @@ public:
                 return;
             }
         }
-        if (!v[1])
-            ++m_occupate;
+        ++m_nuove;
         if (lavoro >= static_cast<int>(v[0] >> 58)) {
             v[1] = v[0];
             v[0] = voce(resto, minimo, massimo, lavoro);
         } else {
             v[1] = voce(resto, minimo, massimo, lavoro);
         }
-        if (m_occupate > m_soglia)
+        if (m_nuove > m_soglia)
             cresci();
     }
 
@@ -198,8 +202,8 @@ private:
         m_voci = m_memoria.come<uint64_t>();
         m_bitResto = std::max(0, m_bitChiave - (m_bit - 1));
         m_mascheraResto = (uint64_t{1} << m_bitResto) - 1;
-        m_occupate = 0;
-        // Doubles once three entries in four are taken; the last size fills up.
+        // Doubles once one search has placed as many entries as three in four of its places;
+        // the last size fills up.
         m_soglia = m_bit < m_bitMassimi ? (size_t{3} << m_bit) / 4 : ~size_t{0};
     }
 
@@ -218,7 +222,6 @@ private:
         uint64_t *dopo = nuova.come<uint64_t>();
         const uint64_t bitAlto = uint64_t{1} << (m_bitResto - 1);
         const size_t secchi = size_t{1} << (m_bit - 1);
-        size_t occupate = 0;
         for (size_t i = 0; i < secchi; ++i)
             for (int j = 0; j < 2; ++j) {
                 const uint64_t v = m_voci[2 * i + j];
@@ -231,12 +234,10 @@ private:
                     s[1] = w;
                 else
                     s[0] = w;
-                ++occupate;
             }
         ++m_bit;
         m_memoria = std::move(nuova);
         imposta();
-        m_occupate = occupate;
     }
 
     int m_bitChiave;
@@ -246,7 +247,7 @@ private:
     uint64_t *m_voci = nullptr;
     int m_bitResto = 0;
     uint64_t m_mascheraResto = 0;
-    size_t m_occupate = 0;
+    size_t m_nuove = 0;
     size_t m_soglia = 0;
 };
 
