@@ -13,11 +13,12 @@
 namespace analisi {
 
 struct Opzioni {
-    int bitTabella = 25; // the exact table grows up to 2^bit entries of 8 bytes
-    double secondi = 10; // processor time per position, 0: no limit
-    uint64_t nodi = 0;   // nodes per position, 0: no limit
-    bool tutte = false;  // the exact score of every column
-    bool debole = false; // win, draw or loss only
+    int bitTabella = 25;  // the exact table grows up to 2^bit entries of 8 bytes
+    double secondi = 10;  // processor time per position, 0: no limit
+    uint64_t nodi = 0;    // nodes per position, 0: no limit
+    bool tutte = false;   // the exact score of every column
+    bool debole = false;  // win, draw or loss only
+    int quotaEsatta = 90; // percent of the bounds for the proof; the rest guesses when it fails
 };
 
 // One line of the analysis command: a position in, its score and best column out, within the
@@ -55,16 +56,17 @@ public:
 
         const int64_t cpu = motore::tempoCpu();
         const uint64_t nodi = m_risolutore.nodi() + m_ricerca.nodi();
-        // Nine tenths for the proof; what is left guesses when the proof did not come.
         motore::Limiti esatti, stima;
         if (m_o.secondi > 0) {
             const auto ns = static_cast<int64_t>(m_o.secondi * 1e9);
-            esatti.cpuFino = cpu + ns / 10 * 9;
+            esatti.cpuFino = cpu + ns / 100 * m_o.quotaEsatta;
             stima.cpuFino = cpu + ns;
         }
         if (m_o.nodi) {
-            esatti.nodi = m_risolutore.nodi() + m_o.nodi - m_o.nodi / 10;
-            stima.nodi = m_ricerca.nodi() + m_o.nodi / 10;
+            const auto q = static_cast<uint64_t>(m_o.quotaEsatta);
+            const uint64_t perProva = m_o.nodi / 100 * q + m_o.nodi % 100 * q / 100;
+            esatti.nodi = m_risolutore.nodi() + perProva;
+            stima.nodi = m_ricerca.nodi() + m_o.nodi - perProva;
         }
         const Esito e = m_o.tutte ? colonne(p, esatti, stima) : una(p, esatti, stima);
         const int64_t us = (motore::tempoCpu() - cpu) / 1000;
@@ -96,7 +98,12 @@ private:
         const int k = R::decisa(v) ? v / R::Scala : std::clamp((v + (v < 0 ? -150 : 150)) / 300, -3, 3);
         return m_o.debole ? std::clamp(k, -1, 1) : k;
     }
-    static std::string stimato(int k) { return k > 0 ? "~+" + std::to_string(k) : "~" + std::to_string(k); }
+    static std::string stimato(int k)
+    {
+        std::string s(k > 0 ? "~+" : "~");
+        s.append(std::to_string(k));
+        return s;
+    }
 
     // Exact when solved within the bounds, else the playing search's guess.
     Esito una(const P &p, const motore::Limiti &esatti, const motore::Limiti &stima)
