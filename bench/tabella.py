@@ -222,6 +222,9 @@ if f.exists():
             print(f"| {nome.split('/', 1)[1]} | {b['cpu_time']:.1f} | {b['nodi_al_secondo'] / 1e6:.2f} M "
                   f"| {b['tabelle_mib']:.0f} |")
         print()
-f = ris / "torneo.md"
-if f.exists():
-    print(f.read_text())
+for nome in ("insiemi.md", "torneo.md"):
+    f = ris / nome
+    if f.exists():
+        if nome == "insiemi.md":
+            print("### Engine: the position sets of bench/insiemi (zelto4-analisi, table kept from line to line)\n")
+        print(f.read_text())

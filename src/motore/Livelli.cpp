@@ -33,11 +33,14 @@ Regola regola(Livello livello)
         r.nodiEsatti = 1'500'000;
         break;
     case Livello::Fortissimo:
-        // A second per move; solving gets most of it once it has a fair chance.
+        // A second per move. Near the end the exact score; before, whether the game is won,
+        // drawn or lost, which takes a fraction of the work and is all a move needs to keep.
         r.millisecondi = 1000;
-        r.vuoteEsatte = 38;
+        r.vuoteEsatte = 24;
+        r.vuoteDeboli = 40;
         r.quotaEsatta = 60;
         r.riduzioni = true;
+        r.libro = true;
         break;
     }
     return r;

@@ -19,8 +19,10 @@ struct Regola {
     bool evitaTrappole = true; // never plays right under a cell where the opponent would win
     int vuoteEsatte = 0;       // solves exactly from this many empty cells down...
     uint64_t nodiEsatti = 0;   // ...within this many nodes (0: no limit), then searches as usual
+    int vuoteDeboli = 0;       // from this many down, when the exact score is out of reach: win, draw or loss
     int quotaEsatta = 50;      // the share of the time per move, in percent, for solving
     bool riduzioni = false;    // late quiet moves are searched one ply shallower first
+    bool libro = false;        // plays the opening book's move where it has one
 };
 
 Regola regola(Livello livello);

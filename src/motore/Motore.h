@@ -2,6 +2,7 @@
 // Copyright 2026 The Zelto 4 developers
 #pragma once
 
+#include "motore/Libro.h"
 #include "motore/Limiti.h"
 #include "motore/Livelli.h"
 #include "motore/Posizione.h"
@@ -28,7 +29,7 @@ public:
 
     struct Scelta {
         int colonna = -1;    // -1 only when no column is free
-        int punteggio = 0;   // the exact score when esatta, otherwise the search's guess
+        int punteggio = 0;   // the exact score when esatta; 1, 0 when only decisa by the solver; else a guess
         bool esatta = false; // proven to the end of the game
         bool decisa = false; // the result (won, drawn, lost) is proven; how soon, only when esatta
         int profondita = 0;  // of the last whole iteration of the playing search
@@ -38,6 +39,7 @@ public:
     explicit Motore(int bitEsatta = BitEsatta, int bitRicerca = BitRicerca, const Pesi &pesi = PesiTarati)
         : m_risolutore(bitEsatta)
         , m_ricerca(bitRicerca, pesi)
+        , m_libro(W == 9 && H == 6 ? testoLibro9x6() : std::string_view{})
     {
     }
 
@@ -107,6 +109,11 @@ private:
         if (s.colonna < 0)
             return s;
         const uint64_t sicure = p.nonPerdenti();
+        if (r.libro)
+            if (const auto c = m_libro.cerca(p); c && p.puoGiocare(*c) && (!sicure || (sicure & P::colonna(*c)))) {
+                s.colonna = *c;
+                return s;
+            }
         if (r.sbaglioPerMille && std::uniform_int_distribution<int>(0, 999)(caso) < r.sbaglioPerMille) {
             s.colonna = aCaso(r.evitaTrappole && sicure ? sicure : p.giocabili(), caso);
             return s;
@@ -120,14 +127,27 @@ private:
         const int64_t ns = int64_t{r.millisecondi} * 1'000'000;
         if (r.millisecondi)
             limiti.scadenza = inizio + std::chrono::milliseconds(r.millisecondi) * AttesaMassima;
-        if (Celle - p.mosse() <= r.vuoteEsatte) {
+        const int vuote = Celle - p.mosse();
+        if (vuote <= r.vuoteEsatte || vuote <= r.vuoteDeboli) {
             limiti.nodi = r.nodiEsatti ? m_risolutore.nodi() + r.nodiEsatti : 0;
             if (r.millisecondi)
                 limiti.cpuFino = cpu + ns * r.quotaEsatta / 100;
-            if (const auto a = m_risolutore.analizza(p, limiti); a && a->colonna >= 0) {
+            const bool debole = vuote > r.vuoteEsatte;
+            m_risolutore.debole(debole);
+            const auto a = m_risolutore.analizza(p, limiti);
+            m_risolutore.debole(false);
+            if (a && a->colonna >= 0 && !debole) {
                 s.colonna = a->colonna;
                 s.punteggio = a->punteggio;
                 s.esatta = true;
+                return s;
+            }
+            // A won or drawn game is kept by any move that keeps the result; a lost one is
+            // better left to the search, which looks for the opponent's chances to go wrong.
+            if (a && a->colonna >= 0 && a->punteggio >= 0) {
+                s.colonna = a->colonna;
+                s.punteggio = a->punteggio;
+                s.decisa = true;
                 return s;
             }
             if (ferma && ferma->load())
@@ -197,6 +217,7 @@ private:
 
     Risolutore<W, H> m_risolutore;
     Ricerca<W, H> m_ricerca;
+    Libro<W, H> m_libro;
 };
 
 } // namespace motore

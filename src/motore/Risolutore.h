@@ -6,6 +6,8 @@
 #include "motore/Posizione.h"
 #include "motore/Tabelle.h"
 
+#include <algorithm>
+#include <array>
 #include <optional>
 
 namespace motore {
@@ -23,8 +25,9 @@ public:
         int colonna; // -1 on a full board
     };
 
+    // The table grows up to 2^bitTabella entries of 8 bytes.
     explicit Risolutore(int bitTabella)
-        : m_tabella(bitTabella)
+        : m_tabella(W * (H + 1), bitTabella)
     {
     }
 
@@ -35,17 +38,26 @@ public:
 
     static int vittoriaSubito(const P &p) { return (Celle + 1 - p.mosse()) / 2; }
 
+    // Win, draw or loss only (1, 0, -1): a narrower window, found sooner. The table's bounds
+    // hold either way.
+    void debole(bool si) { m_debole = si; }
+
     // The score of a position the previous move did not win; empty when the limits came first.
     std::optional<int> risolvi(const P &p, const Limiti &limiti)
     {
         m_limiti = limiti;
         m_interrotta = false;
+        m_tabella.nuovaRicerca();
         if (p.vinceSubito())
-            return vittoriaSubito(p);
+            return m_debole ? 1 : vittoriaSubito(p);
         if (p.mosse() >= Celle)
             return 0;
         int minimo = -(Celle - p.mosse()) / 2;
         int massimo = (Celle + 1 - p.mosse()) / 2;
+        if (m_debole) {
+            minimo = -1;
+            massimo = 1;
+        }
         while (minimo < massimo) {
             // Tries near zero first: most positions are close to a draw.
             int medio = minimo + (massimo - minimo) / 2;
@@ -61,7 +73,7 @@ public:
             else
                 minimo = r;
         }
-        return minimo;
+        return m_debole ? std::clamp(minimo, -1, 1) : minimo;
     }
 
     // The score and the first column in centre order that keeps it.
@@ -69,11 +81,17 @@ public:
     {
         for (int c : ordineCentro<W>())
             if (p.puoGiocare(c) && p.vinceInColonna(c))
-                return Analisi{vittoriaSubito(p), c};
+                return Analisi{m_debole ? 1 : vittoriaSubito(p), c};
         const auto valore = risolvi(p, limiti);
         if (!valore)
             return std::nullopt;
-        for (int c : ordineCentro<W>()) {
+        // Lost either way: any move that does not lose at once will do.
+        const uint64_t nonPerdenti = p.nonPerdenti();
+        if (m_debole && *valore < 0)
+            for (int c : ordineCentro<W>())
+                if (p.puoGiocare(c) && (!nonPerdenti || (nonPerdenti & P::colonna(c))))
+                    return Analisi{*valore, c};
+        for (int c : ordineColonne(p)) {
             if (!p.puoGiocare(c))
                 continue;
             const bool vale = figlioVale(p, c, *valore);
@@ -83,6 +101,21 @@ public:
                 return Analisi{*valore, c};
         }
         return Analisi{*valore, -1};
+    }
+
+    // Centre first; when only the result counts, the moves that make the most winning cells
+    // first, as the search tries them: the proof of one that keeps a win is then the cheapest.
+    std::array<int, W> ordineColonne(const P &p) const
+    {
+        std::array<int, W> o = ordineCentro<W>();
+        if (m_debole)
+            std::stable_sort(o.begin(), o.end(), [&p](int a, int b) {
+                const auto minacce = [&p](int c) {
+                    return p.puoGiocare(c) ? p.minacceDopo((p.piene() + P::fondoColonna(c)) & P::colonna(c)) : -1;
+                };
+                return minacce(a) > minacce(b);
+            });
+        return o;
     }
 
     // Whether playing column c keeps the score v for the side to move now.
@@ -145,6 +178,10 @@ private:
             n = inserisciInOrdine(mosse, punti, n, m, s);
         }
 
+        // The children's buckets are on their way while the first child is searched.
+        for (int i = 0; i < n; ++i)
+            m_tabella.anticipa((p.corrente() ^ p.piene()) + (p.piene() | mosse[i]));
+
         const uint64_t prima = m_nodi;
         const int alfaIniziale = alfa;
         for (int i = n - 1; i >= 0; --i) {
@@ -168,6 +205,7 @@ private:
     Limiti m_limiti;
     uint64_t m_nodi = 0;
     bool m_interrotta = false;
+    bool m_debole = false;
 };
 
 } // namespace motore

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Copyright 2026 The Zelto 4 developers
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 // The analysis command, run as built.
@@ -10,11 +11,13 @@ private slots:
     void righe_data();
     void righe();
     void continuaDopoLeNonValide();
-    void opzioneSbagliata();
+    void opzioni_data();
+    void opzioni();
 };
 
 namespace {
-QStringList esegui(const QStringList &argomenti, const QByteArray &ingresso, int *uscita = nullptr)
+QStringList esegui(const QStringList &argomenti, const QByteArray &ingresso, int *uscita = nullptr,
+                   QByteArray *errori = nullptr)
 {
     QProcess p;
     p.start(QString::fromLocal8Bit(qgetenv("ZELTO4_ANALISI")), argomenti);
@@ -24,7 +27,9 @@ QStringList esegui(const QStringList &argomenti, const QByteArray &ingresso, int
     p.closeWriteChannel();
     p.waitForFinished(-1);
     if (uscita)
-        *uscita = p.exitCode();
+        *uscita = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    if (errori)
+        *errori = p.readAllStandardError();
     return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 } // namespace
@@ -102,11 +107,84 @@ void TestAnalisi::continuaDopoLeNonValide()
     QVERIFY(uscita[3].startsWith(QLatin1String("4455 24 6 ")));
 }
 
-void TestAnalisi::opzioneSbagliata()
+void TestAnalisi::opzioni_data()
 {
-    int codice = 0;
-    QVERIFY(esegui({QStringLiteral("--colonne"), QStringLiteral("8")}, "4\n", &codice).isEmpty());
-    QCOMPARE(codice, 2);
+    QTest::addColumn<QStringList>("argomenti");
+    QTest::addColumn<QByteArray>("ingresso");
+    QTest::addColumn<int>("codice");
+    QTest::addColumn<QStringList>("attese"); // one pattern a line; with codice != 0, one for the message
+
+    const QString campi = QStringLiteral(" \\d+ \\d+"); // nodes, microseconds
+    // A draw in one column, a win in another; two columns left.
+    const QString quasiPiena = QStringLiteral("8353899489619944363837461689648457631522127751717225");
+
+    QTest::newRow("riga vuota") << QStringList{} << QByteArray("\n  \t\n445566\n") << 0
+                                << QStringList{"^invalid$", "^invalid$", "^445566 24 3" + campi + "$"};
+    QTest::newRow("riga vuota in fondo") << QStringList{} << QByteArray("4455\n\n") << 0
+                                         << QStringList{"^4455 24 6" + campi + "$", "^invalid$"};
+    // Far from solved in 2 000 nodes: the playing search's column, its score a guess.
+    QTest::newRow("nodi: stima") << QStringList{"--nodi", "2000"} << QByteArray("55555\n") << 0
+                                 << QStringList{"^55555 ~(0|[+-][1-3]) [1-9] \\d+ \\d+$"};
+    QTest::newRow("nodi: risolta") << QStringList{"--nodi", "2000"} << QByteArray("445566\n") << 0
+                                   << QStringList{"^445566 24 3" + campi + "$"};
+    QTest::newRow("secondi") << QStringList{"--secondi", "0.2"} << QByteArray("55555\n4455\n") << 0
+                             << QStringList{"^55555 ~?(0|[+-]?\\d+) [1-9]" + campi + "$", "^4455 24 6" + campi + "$"};
+    QTest::newRow("tutte") << QStringList{"--tutte"} << QByteArray("445566\n" + quasiPiena.toLatin1() + "\n") << 0
+                           << QStringList{"^445566 24 3" + campi + " 23 23 24 23 23 23 24 23 23$",
+                                          "^" + quasiPiena + " 1 5" + campi + " - 0 - - 1 - - - -$"};
+    QTest::newRow("tutte, con poco") << QStringList{"--tutte", "--nodi", "3000"} << QByteArray("4455\n") << 0
+                                     << QStringList{"^4455 24 6" + campi + " (~\\S+ ){2}24 (~\\S+ ){2}24( ~\\S+){3}$"};
+    QTest::newRow("debole") << QStringList{"--debole"} << QByteArray("445566\n44556\n4455\n") << 0
+                            << QStringList{"^445566 1 3" + campi + "$", "^44556 -1 5" + campi + "$",
+                                           "^4455 1 [36]" + campi + "$"};
+    QTest::newRow("debole, tutte") << QStringList{"--debole", "--tutte"} << QByteArray(quasiPiena.toLatin1() + "\n")
+                                   << 0 << QStringList{"^" + quasiPiena + " 1 5" + campi + " - 0 - - 1 - - - -$"};
+    QTest::newRow("7 colonne, debole") << QStringList{"--colonne", "7", "--debole"} << QByteArray("4455\n") << 0
+                                       << QStringList{"^4455 1 [36]" + campi + "$"};
+
+    // Numbers are read whole and within their range.
+    const auto sbagliato = [](const char *nome, QStringList argomenti) {
+        QTest::newRow(nome) << argomenti << QByteArray("4\n") << 2 << QStringList{"^zelto4-analisi: .+"};
+    };
+    sbagliato("tabella non un numero", {"--tabella", "abc"});
+    sbagliato("tabella piccola", {"--tabella", "17"});
+    sbagliato("tabella grande", {"--tabella", "46"});
+    sbagliato("tabella con coda", {"--tabella", "21x"});
+    sbagliato("tabella senza valore", {"--tabella"});
+    sbagliato("secondi negativi", {"--secondi", "-1"});
+    sbagliato("secondi non un numero", {"--secondi", "dieci"});
+    sbagliato("secondi infiniti", {"--secondi", "inf"});
+    sbagliato("nodi negativi", {"--nodi", "-5"});
+    sbagliato("nodi con la virgola", {"--nodi", "1.5"});
+    sbagliato("nodi troppi", {"--nodi", "99999999999999999999999"});
+    sbagliato("colonne 8", {"--colonne", "8"});
+    sbagliato("colonne vuote", {"--colonne", ""});
+    sbagliato("opzione sconosciuta", {"--veloce"});
+    // More than any address space holds: refused with a message, never an abort.
+    QTest::newRow("memoria") << QStringList{"--tabella", "45"} << QByteArray("4\n") << 1
+                             << QStringList{"^zelto4-analisi: not enough memory"};
+}
+
+void TestAnalisi::opzioni()
+{
+    QFETCH(QStringList, argomenti);
+    QFETCH(QByteArray, ingresso);
+    QFETCH(int, codice);
+    QFETCH(QStringList, attese);
+    int uscita = -2;
+    QByteArray errori;
+    const QStringList righe = esegui(argomenti, ingresso, &uscita, &errori);
+    QCOMPARE(uscita, codice);
+    const QStringList viste = codice ? QString::fromUtf8(errori).split(u'\n', Qt::SkipEmptyParts).mid(0, 1) : righe;
+    if (codice)
+        QVERIFY(righe.isEmpty());
+    QCOMPARE(viste.size(), attese.size());
+    for (qsizetype i = 0; i < attese.size(); ++i)
+        QVERIFY2(QRegularExpression(attese[i]).match(viste[i]).hasMatch(), qPrintable(viste[i]));
+    // Within the bound of nodes, the work of the line stays under it.
+    if (const auto n = argomenti.indexOf(QStringLiteral("--nodi")); n >= 0 && !codice)
+        for (const QString &r : righe)
+            QVERIFY2(r.split(u' ')[3].toULongLong() <= argomenti[n + 1].toULongLong(), qPrintable(r));
 }
 
 QTEST_GUILESS_MAIN(TestAnalisi)

@@ -48,9 +48,9 @@ P9 specchio(const QString &cifre)
 std::vector<uint64_t> stessoSecchio(int bit, size_t quante)
 {
     std::vector<uint64_t> chiavi;
-    const uint64_t secchio = motore::dettaglio::mescola(1) >> (65 - bit);
+    const uint64_t secchio = motore::dettaglio::mescola(1, 64) >> (65 - bit);
     for (uint64_t k = 1; chiavi.size() < quante; ++k)
-        if (motore::dettaglio::mescola(k) >> (65 - bit) == secchio)
+        if (motore::dettaglio::mescola(k, 64) >> (65 - bit) == secchio)
             chiavi.push_back(k);
     return chiavi;
 }

@@ -17,6 +17,8 @@ private slots:
     void comeLEsaustivo();
     void interrottoNonSporca();
     void analisiInterrotta();
+    void tabellaCresce();
+    void tabellaTroppoGrande();
 };
 
 void TestRisolutore::noti_data()
@@ -162,6 +164,43 @@ void TestRisolutore::analisiInterrotta()
             }
         }
     }
+}
+
+// Doubling the table keeps every entry it held, with its bounds: filled with two keys per
+// bucket (no replacement yet) until it grows, each key reads back as written.
+void TestRisolutore::tabellaCresce()
+{
+    using motore::TabellaEsatta;
+    constexpr int BitChiave = 63;
+    TabellaEsatta t(BitChiave, TabellaEsatta::BitMin + 3);
+    const size_t prima = t.byte();
+    const int bitSecchio = 64 - std::countl_zero(prima / sizeof(uint64_t)) - 2;
+    std::vector<uint8_t> usati(size_t{1} << bitSecchio);
+    std::vector<uint64_t> chiavi;
+    for (uint64_t k = 1; t.byte() == prima; ++k) {
+        uint8_t &u = usati[motore::dettaglio::mescola(k, BitChiave) >> (BitChiave - bitSecchio)];
+        if (u == 2)
+            continue;
+        ++u;
+        chiavi.push_back(k);
+        t.scrivi(k, -static_cast<int>(k % 20), static_cast<int>(k % 11), k);
+    }
+    QCOMPARE(t.byte(), 2 * prima);
+    for (uint64_t k : chiavi) {
+        int minimo = 99, massimo = 99;
+        QVERIFY(t.leggi(k, minimo, massimo));
+        QCOMPARE(minimo, -static_cast<int>(k % 20));
+        QCOMPARE(massimo, static_cast<int>(k % 11));
+    }
+    int minimo, massimo;
+    QVERIFY(!t.leggi(chiavi.back() + 1, minimo, massimo));
+}
+
+// A table the address space cannot hold is refused at once, not when the search reaches it.
+void TestRisolutore::tabellaTroppoGrande()
+{
+    QVERIFY_THROWS_EXCEPTION(std::bad_alloc, (motore::TabellaEsatta(63, motore::TabellaEsatta::BitMax)));
+    QVERIFY_THROWS_EXCEPTION(std::bad_alloc, (Risolutore<9, 6>(motore::TabellaEsatta::BitMax)));
 }
 
 QTEST_APPLESS_MAIN(TestRisolutore)
