@@ -56,21 +56,24 @@ if z and p:
     print()
 
 # ---- Idle ----
+def quiete(f):
+    """One idle window: (seconds, CPU ms, CPU ticks ms, context switches, repaints, what the
+    copy had at the end: threads and resident KiB)."""
+    testo = f.read_text()
+    prima = campi(testo.split("prima:")[1].split("dopo:")[0])
+    dopo = campi(testo.split("dopo:")[1])
+    return (campi(testo)["secondi"], (dopo["cpu_ns"] - prima["cpu_ns"]) / 1e6, dopo["tick_ms"] - prima["tick_ms"],
+            dopo["cambi"] - prima["cambi"], dopo.get("ridisegni", float("nan")), dopo.get("thread", float("nan")),
+            dopo.get("rss_kib", float("nan")))
+
+
 stati = [("attesa", "waiting for calls"), ("partita", "in a game, clock counting, hidden"),
          ("orologio", "in a game, clock shown")]
 misure = []
 for chiave, titolo in stati:
     f = ris / f"quiete_{chiave}"
-    if not f.exists():
-        continue
-    testo = f.read_text()
-    prima = campi(testo.split("prima:")[1].split("dopo:")[0])
-    dopo = campi(testo.split("dopo:")[1])
-    secondi = campi(testo)["secondi"]
-    cpu_ms = (dopo["cpu_ns"] - prima["cpu_ns"]) / 1e6
-    tick_ms = dopo["tick_ms"] - prima["tick_ms"]
-    cambi = dopo["cambi"] - prima["cambi"]
-    misure.append((titolo, secondi, cpu_ms, tick_ms, cambi, dopo.get("ridisegni", float("nan"))))
+    if f.exists():
+        misure.append((titolo, *quiete(f)[:5]))
 if misure:
     print(f"### Idle cost ({misure[0][1]:.0f} s per state, no input)\n")
     print("| state | CPU (ms) | share of one core | wake-ups per s | repaints per s |")
@@ -83,6 +86,49 @@ if misure:
         print(f"\nBytes the program sent to the silent peer during the game windows: "
               f"{campi(tieni.read_text())['ricevuti']:.0f}.")
     print("\nTarget: under 0.1% of one core while waiting; in a game only the 1-second clock.\n")
+
+# ---- Behind a home router ----
+avvii = {k: righe(f"avvio_router_{k}") for k in ("0", "1", "nessuno")}
+if avvii["0"] and avvii["1"]:
+    print(f"### Behind a home router: start-up (median of {len(avvii['0'])} runs each, taken in turns, Xvfb)\n")
+    print("| | Router=0 | Router=1, the router answers | ratio | Router=1, no router | ratio |")
+    print("|---|---:|---:|---:|---:|---:|")
+    for titolo, chiave, scala, formato in (("start to window drawn (ms)", "disegno_ms", 1, "{:.1f}"),
+                                           ("start to window mapped (ms)", "mappa_ms", 1, "{:.1f}"),
+                                           ("start to port 911 listening (ms)", "porta_ms", 1, "{:.1f}"),
+                                           ("peak resident memory, VmHWM (MiB)", "picco_kib", 1 / 1024, "{:.1f}"),
+                                           ("CPU time, start + 1 s (ms)", "cpu_ms", 1, "{:.0f}")):
+        m = {k: mediana([r[chiave] for r in v]) * scala if v else float("nan") for k, v in avvii.items()}
+        celle = [formato.format(m["0"])]
+        for k in ("1", "nessuno"):
+            celle += [formato.format(m[k]), f"{m[k] / m['0']:.2f}x" if m["0"] > 0 and m[k] == m[k] else "-"]
+        print(f"| {titolo} | {' | '.join(celle)} |")
+    print()
+f = ris / "inoltro_router"
+if f.exists():
+    esiti = {}
+    for riga in f.read_text().splitlines():
+        tipo, esito = re.search(r"tipo=(\S+)", riga).group(1), re.search(r"esito=(\S+)", riga).group(1)
+        esiti.setdefault((tipo, esito.replace("_", " ")), []).append(campi(riga)["dopo_disegno_ms"])
+    print("### Behind a home router: the forwarding (Router=1; from the window's first drawing to the "
+          "copy's log line of the outcome, ms)\n")
+    print("| router | outcome | starts | median | min | max |")
+    print("|---|---|---:|---:|---:|---:|")
+    nomi = {"igd2": "UPnP IGD:2 (and NAT-PMP)", "natpmp": "NAT-PMP only", "nessuno": "none"}
+    for (tipo, esito), valori in esiti.items():
+        print(f"| {nomi.get(tipo, tipo)} | {esito} | {len(valori)} | {mediana(valori):.0f} | {min(valori):.0f} "
+              f"| {max(valori):.0f} |")
+    print()
+stati = [("0", "Router=0"), ("1", "Router=1, port forwarded"), ("nessuno", "Router=1, no router answered")]
+misure = [(titolo, *quiete(ris / f"quiete_router_{k}")) for k, titolo in stati if (ris / f"quiete_router_{k}").exists()]
+if misure:
+    print(f"### Behind a home router: idle, waiting for calls ({misure[0][1]:.0f} s per state, no input)\n")
+    print("| state | CPU (ms) | wake-ups per s | repaints per s | threads | resident memory (MiB) |")
+    print("|---|---:|---:|---:|---:|---:|")
+    for titolo, secondi, cpu_ms, tick_ms, cambi, ridisegni, thread, rss in misure:
+        print(f"| {titolo} | {cpu_ms:.1f} (ticks: {tick_ms:.0f}) | {cambi / secondi:.2f} | {ridisegni / secondi:.2f} "
+              f"| {thread:.0f} | {rss / 1024:.1f} |")
+    print()
 
 # ---- Round trip ----
 andata = {r.split()[0]: campi(r) for r in (ris / "andata").read_text().splitlines()

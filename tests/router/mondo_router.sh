@@ -235,6 +235,10 @@ NFT
 mount --make-rprivate /
 mkdir -p /run/netns
 mount -t tmpfs -o mode=755 tmpfs /run/netns
+# A /tmp of its own: an X server started here names its display by the socket it can make, and a
+# copy in another namespace of this world reaches it only by the socket's path. On the machine's
+# /tmp, an X server in any other network namespace would take that path over.
+mount -t tmpfs -o mode=1777 tmpfs /tmp
 ip link set lo up
 ip netns add zr-internet
 "${I[@]}" ip link set lo up
