@@ -28,7 +28,7 @@ QUI = os.path.dirname(os.path.abspath(__file__))
 sys.path[:0] = [QUI, os.path.join(QUI, "..", "common")]
 
 from programma import Programma  # noqa: E402
-from schermo import Schermo, cartella_artefatti  # noqa: E402
+from schermo import Schermo  # noqa: E402
 from zelto4_prove import mancanti, non_eseguibile  # noqa: E402
 
 ATTESA = 60
@@ -228,10 +228,7 @@ def dentro(binario):
         gioca_round(s, finestra, lettore, 2)
         assert controlla_fine_round(lettore, 2, inizio) > somma, "the points did not grow in round 2"
     except Exception:
-        os.makedirs(cartella_artefatti(), exist_ok=True)
-        schermo = os.path.join(cartella_artefatti(), "accesso-errore.png")
-        s.foto_schermo(schermo)
-        print("screen saved to %s\n--- output of the program ---\n%s" % (schermo, prog.output()))
+        s.testimonia("accesso", prog)
         raise
     finally:
         prog.pulisci()

@@ -105,10 +105,7 @@ def esegui(binario, destinazione):
                 "packaging/schermata.png is %dx%d, the window now %dx%d: make it again" \
                 % (dimensioni_png(IN_ARCHIVIO) + fatta)
     except Exception:
-        os.makedirs(cartella_artefatti(), exist_ok=True)
-        schermo = os.path.join(cartella_artefatti(), "schermata-errore.png")
-        s.foto_schermo(schermo)
-        print("screen saved to %s\n--- output of the program ---\n%s" % (schermo, prog.output()))
+        s.testimonia("schermata", prog)
         raise
     finally:
         prog.pulisci()

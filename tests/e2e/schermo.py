@@ -138,6 +138,13 @@ class Schermo:
         subprocess.run(["import", "-display", self.display, "-window", "root", percorso],
                        capture_output=True, timeout=30)
 
+    def testimonia(self, nome, programma):
+        """After a failure: the whole screen into the artefacts folder, the program's output printed."""
+        os.makedirs(cartella_artefatti(), exist_ok=True)
+        percorso = os.path.join(cartella_artefatti(), nome + "-errore.png")
+        self.foto_schermo(percorso)
+        print("screen saved to %s\n--- output of the program ---\n%s" % (percorso, programma.output()))
+
     @staticmethod
     def regione(foto, x, y, w, h):
         """The pixels of a rectangle of a picture as a list of (r, g, b)."""
