@@ -139,9 +139,13 @@ def fuori(argv):
     if subprocess.run(["unshare", "--net", "--mount", "--pid", "--fork", "true"],
                       stderr=subprocess.DEVNULL).returncode != 0:
         return non_eseguibile("cannot make namespaces here (needs root)")
-    # bash stays PID 1 of the world, reaping the daemons that fork away.
+    # bash stays PID 1 of the world, reaping the daemons that fork away. The world gets a /tmp of
+    # its own: the X server started here is reached by its socket's path there, and an X server in
+    # another PID namespace, seeing no live owner of the lock on the machine's /tmp, would take
+    # that display over.
     return subprocess.run(["unshare", "--net", "--mount", "--pid", "--fork", "--kill-child", "--mount-proc", "--",
-                           "bash", "-c", '"$@"; exit $?', "bash", sys.executable, os.path.abspath(__file__),
+                           "bash", "-c", 'mount --make-rprivate / && mount -t tmpfs -o mode=1777 tmpfs /tmp || exit 1; '
+                           '"$@"; exit $?', "bash", sys.executable, os.path.abspath(__file__),
                            "--dentro", os.path.abspath(argv[1])]).returncode
 
 
