@@ -43,6 +43,12 @@ Cronaca::Cronaca(const StatoCondiviso &stato, const Partita &partita, const Sess
 
 void Cronaca::pezzoPosato(const QString &descrizione) { m_mossa = descrizione; }
 
+void Cronaca::setSuggerimento(int colonna)
+{
+    m_suggerimento = colonna;
+    aggiorna();
+}
+
 void Cronaca::avviaDopoIlDisegno(QWidget *finestra) { finestra->installEventFilter(this); }
 
 bool Cronaca::eventFilter(QObject *oggetto, QEvent *evento)
@@ -105,7 +111,10 @@ QString Cronaca::inPartita()
         m_mossa.clear();
 
     QString turno;
-    if (m_partita.turno() == Partita::Turno::Nostro)
+    if (m_partita.turno() == Partita::Turno::Nostro && m_suggerimento >= 0)
+        turno = Testi::proprio(Proprio::ToccaATe, l) + QStringLiteral(". ")
+            + Testi::proprio(Proprio::SuggerimentoColonna, l).arg(m_suggerimento + 1);
+    else if (m_partita.turno() == Partita::Turno::Nostro)
         turno = Testi::proprio(Proprio::ToccaATe, l);
     else if (m_sessione.contro() == Sessione::Contro::Computer)
         turno = Testi::proprio(Proprio::ComputerPensa, l);
