@@ -88,7 +88,8 @@ void TestStatistiche::fileGuasto_data()
     QTest::newRow("by hand") << QByteArray("  LIVELLO1.Vinti = 4 \r\nlivello5.pari=2\r\n") << Conteggi{4, 0, 0}
                              << Conteggi{0, 2, 0};
     QTest::newRow("negative") << QByteArray("livello1.vinti=-5\n") << zero << zero;
-    QTest::newRow("too large") << QByteArray("livello1.vinti=123456789012345678901234567890\nlivello1.pari=1000000000\n")
+    QTest::newRow("too large") << QByteArray(
+        "livello1.vinti=123456789012345678901234567890\nlivello1.pari=1000000000\n")
                                << Conteggi{Statistiche::Massimo, Statistiche::Massimo, 0} << zero;
     QTest::newRow("not numbers") << QByteArray("livello1.vinti=tre\nlivello1.pari=1e3\nlivello1.persi=0x10\n") << zero
                                  << zero;

@@ -64,7 +64,10 @@ struct Banco {
 QString tempo(int s)
 {
     const QChar sep = Cronometro::separatoreOra(QLocale().timeFormat(QLocale::ShortFormat));
-    return QStringLiteral("00%1%2%1%3").arg(sep).arg(s / 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("00%1%2%1%3")
+        .arg(sep)
+        .arg(s / 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 } // namespace
 
