@@ -107,8 +107,9 @@ QString Cronaca::inPartita()
     }
     m_punti1 = m_partita.punti1();
     m_punti2 = m_partita.punti2();
-    if (m_stato.Mosse == 0)
+    if (m_stato.Mosse == 0 || m_stato.Mosse < m_mosseViste)
         m_mossa.clear();
+    m_mosseViste = m_stato.Mosse;
 
     QString turno;
     if (m_partita.turno() == Partita::Turno::Nostro && m_suggerimento >= 0)

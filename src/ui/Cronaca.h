@@ -57,4 +57,5 @@ private:
     int m_punti2 = 0;
     QString m_esito;
     int m_suggerimento = -1;
+    int m_mosseViste = 0; // fewer now: the piece named was taken back
 };

@@ -219,9 +219,12 @@ void TestAiuti::annulla()
     const qint16 adesso = s.Secondi;
     QTest::mouseClick(colonna(w, primaOfferta(w)), Qt::LeftButton); // a third, taken back alone below
     QVERIFY(voce->isEnabled());
+    const QString pezzo = rigaStato(w).section(QStringLiteral(". "), 0, 0); // the piece just played
+    QVERIFY(pezzo.contains(QStringLiteral("Anna")));
     chiedi(w, "mnuFileAnnullaMossa", tasto);
     QCOMPARE(s.Mosse, qint16(4));
     QCOMPARE(s.Secondi, adesso);
+    QVERIFY2(!rigaStato(w).contains(pezzo), qPrintable(rigaStato(w)));
     QCOMPARE(p.turno(), Partita::Turno::Nostro);
     QVERIFY(concordi(c.app));
     QCOMPARE(s.Mosse, qint16(4));
