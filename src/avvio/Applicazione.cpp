@@ -5,6 +5,7 @@
 #include "avvio/Annuncio.h"
 #include "avvio/Inoltro.h"
 
+#include "core/Statistiche.h"
 #include "core/Testi.h"
 #include "game/Partita.h"
 #include "game/Sessione.h"
@@ -49,6 +50,15 @@ Applicazione::Applicazione(Opzioni opzioni, QObject *parent)
             return std::unique_ptr<Avversario>(std::move(computer));
         });
     m_partita = std::make_unique<Partita>(m_stato, *m_sessione);
+    m_statistiche = std::make_unique<Statistiche>(m_opzioni.fileStatistiche);
+    connect(m_partita.get(), &Partita::roundConcluso, m_statistiche.get(), [this](Partita::Esito esito) {
+        if (m_sessione->contro() != Sessione::Contro::Computer)
+            return;
+        const auto colonna = esito == Partita::Esito::Vinto ? Statistiche::Vinti
+            : esito == Partita::Esito::Pareggio             ? Statistiche::Pari
+                                                            : Statistiche::Persi;
+        m_statistiche->conta(m_sessione->livelloComputer(), colonna);
+    });
     m_partita->setAvversario(m_collegamento.get());
     connect(m_sessione.get(), &Sessione::avversarioCambiato, m_partita.get(), &Partita::setAvversario);
     // A game over the link begins with the greeting and ends with the link.
@@ -76,6 +86,7 @@ Applicazione::Opzioni Applicazione::opzioniUtente()
     o.router = true;
     o.cartella = QCoreApplication::applicationDirPath();
     o.cartellaRiserva = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    o.fileStatistiche = Statistiche::fileUtente();
 #ifdef ZELTO4_CARTELLA_INSTALLATA
     // An installed copy shares its folder with other programs: even as root it writes nothing there.
     // It opens the installed sound module, never one left in a build tree.
@@ -99,6 +110,7 @@ Applicazione::Avvio Applicazione::Main()
     // Without its door the copy still runs; later launches then say it did not answer.
     m_citofono.apri(porta, [this](const RigaDiComando::Richiesta &r) { return daNuovoAvvio(r); });
     m_impostazioni->carica();
+    m_statistiche->carica();
     const RigaDiComando::Richiesta &r = m_opzioni.richiesta;
     if (r.lingua)
         m_impostazioni->soloPerQuestaEsecuzione(Impostazioni::Chiave::Linguaggio, QString::number(*r.lingua));
@@ -186,7 +198,7 @@ void Applicazione::primaEsecuzione()
 void Applicazione::creaFinestra()
 {
     m_finestra = std::make_unique<StartWin>(m_stato, *m_impostazioni, *m_partita, *m_sessione, *m_collegamento,
-                                            *m_pezzi, *m_suoni, m_scoperta.get(), m_router.get());
+                                            *m_pezzi, *m_suoni, m_scoperta.get(), m_router.get(), m_statistiche.get());
     connect(m_finestra.get(), &StartWin::esci, this, &Applicazione::esci);
     connect(m_finestra.get(), &StartWin::chiusa, this, &Applicazione::finito);
     if (m_annuncio) {

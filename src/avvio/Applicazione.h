@@ -24,6 +24,7 @@ class Pezzi;
 class Scoperta;
 class Sessione;
 class StartWin;
+class Statistiche;
 class Suoni;
 class Winsock;
 
@@ -51,6 +52,8 @@ public:
         // Ask the home router to forward port 911 while waiting for calls, if the setting allows.
         bool router = false;
         QString moduloRouter; // the router module; empty: the one of this build
+        // The record of games against the computer; empty: kept in memory only.
+        QString fileStatistiche;
     };
 
     // What start-up decided.
@@ -72,6 +75,7 @@ public:
     Winsock &winsock() { return *m_winsock; }
     Collegamento &collegamento() { return *m_collegamento; }
     Suoni &suoni() { return *m_suoni; }
+    Statistiche &statistiche() { return *m_statistiche; }
     // Null unless Opzioni::scoperta.
     Scoperta *scoperta() const { return m_scoperta.get(); }
     // Null unless Opzioni::router.
@@ -106,6 +110,7 @@ private:
     std::unique_ptr<Impostazioni> m_impostazioni;
     std::shared_ptr<Suoni> m_suoni;
     std::unique_ptr<Pezzi> m_pezzi;
+    std::unique_ptr<Statistiche> m_statistiche;
     std::unique_ptr<Partita> m_partita;
     std::unique_ptr<Winsock> m_winsock;
     std::unique_ptr<Collegamento> m_collegamento;

@@ -239,8 +239,20 @@ QString Testi::proprio(Proprio testo, int linguaggio)
         {u"Scrivi la scheda", u"Fill in your card"},
         {u"NON PUOI CHIAMARE TE STESSO", u"YOU CANNOT CALL YOURSELF"},
         {u"Cerco giocatori sulla rete locale…", u"Looking for players on the local network…"},
+        {u"&Suggerimento", u"&Hint"},
+        {u"&Annulla mossa", u"&Undo move"},
+        {u"Suggerimento: colonna %1", u"Hint: column %1"},
+        {u"Statistiche", u"Statistics"},
+        {u"Round contro il computer, per livello", u"Rounds against the computer, by level"},
+        {u"Livello", u"Level"},
+        {u"Vinti", u"Won"},
+        {u"Pari", u"Drawn"},
+        {u"Persi", u"Lost"},
+        {u"%1, %2: %3", u"%1, %2: %3"},
+        {u"A&zzera", u"&Reset"},
+        {u"Azzerare le statistiche di tutti i livelli?", u"Reset the statistics of every level?"},
     };
-    static_assert(std::size(tabella) == static_cast<size_t>(Proprio::CercoGiocatori) + 1);
+    static_assert(std::size(tabella) == static_cast<size_t>(Proprio::AzzeraDomanda) + 1);
     const Coppia &c = tabella[static_cast<size_t>(testo)];
     return QString::fromUtf16(linguaggio == 1 ? c.inglese : c.italiano);
 }

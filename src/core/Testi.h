@@ -149,6 +149,19 @@ enum class Proprio {
     // The call dialog.
     NonChiamareTeStesso,
     CercoGiocatori,
+    // Help in games against the computer, and the record of them.
+    Suggerimento,           // the menu entry, with its access key
+    AnnullaMossa,           // the menu entry, with its access key
+    SuggerimentoColonna,    // %1 the column: the status line's sentence
+    Statistiche,            // the View menu's entry and the window's title
+    StatisticheSpiegazione, // over the table
+    LivelloColonna,         // the table's first heading
+    Vinti,
+    Pareggiati,
+    Persi,
+    StatisticheValore, // %1 the level, %2 the heading, %3 the count: a screen reader's name
+    Azzera,            // the button, with its access key
+    AzzeraDomanda,
 };
 QString proprio(Proprio testo, int linguaggio);
 } // namespace Testi

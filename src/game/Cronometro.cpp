@@ -22,6 +22,11 @@ void Cronometro::tick()
 {
     if (m_stato.Secondi < SecondiMassimi)
         ++m_stato.Secondi;
+    riscrivi();
+}
+
+void Cronometro::riscrivi()
+{
     if (!m_visibile)
         return;
     const int s = m_stato.Secondi;

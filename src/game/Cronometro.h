@@ -28,6 +28,8 @@ public:
     QString testo() const { return m_testo; }
     // Otherwise a new round or game shows the last one's time until its first tick.
     void azzeraTesto() { m_testo = TestoAzzerato; }
+    // The count was set back: a shown label follows at once rather than at the next tick.
+    void riscrivi();
 
     // The separator that follows the hours in a time pattern such as QLocale's; ':' if none.
     static QChar separatoreOra(const QString &formato);

@@ -34,6 +34,12 @@ void Lampeggio::linea()
     m_timer.start();
 }
 
+void Lampeggio::interrompi()
+{
+    mostraUltimaNascosta();
+    m_timer.stop();
+}
+
 void Lampeggio::tick()
 {
     if (m_stato.Lampeggia != LineaVincente) {

@@ -28,6 +28,8 @@ public:
     void ultimaMossa(); // blinks the last move's piece, from the start
     void linea();       // blinks the four Vincenti until stopped
     void ferma() { m_timer.stop(); }
+    // Stops a last-move blink with its piece shown, before pieces are taken back.
+    void interrompi();
     bool attivo() const { return m_timer.isActive(); }
 
     // The board was emptied: nothing is hidden any more.

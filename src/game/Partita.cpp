@@ -10,6 +10,8 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 namespace {
 // The link's category: what the peer claims is checked here, against our board.
 Q_LOGGING_CATEGORY(lcCollegamento, "zelto4.collegamento")
@@ -70,6 +72,7 @@ void Partita::azzeraPerTavola(bool on)
     m_continuaAvv = false;
     m_stato.Storico.clear();
     m_turno = on ? (m_sessione.apre() ? Turno::Nostro : Turno::Avversario) : Turno::Nessuno;
+    m_apreRound = on && m_sessione.apre();
     if (on) {
         m_pretesaRegistrata = false;
         m_punti1 = 0;
@@ -110,7 +113,7 @@ void Partita::AbilitaColonne(bool on)
     m_pariVisibile = true;
     ++m_punti1;
     ++m_punti2;
-    fineRound();
+    fineRound(Esito::Pareggio);
     annunciaVista();
 }
 
@@ -122,6 +125,7 @@ void Partita::mossaPropria(int colonna)
     if (cella == Tavola::NessunaCella)
         return;
     AbilitaColonne(false);
+    m_mosse.push_back({cella, true, m_stato.Secondi});
     ++m_stato.Mosse;
     posaPezzo(cella, true);
     if (m_stato.Suoni)
@@ -142,7 +146,7 @@ void Partita::mossaPropria(int colonna)
         if (m_stato.Suoni)
             emit suona(Risorse::SuonoVittoria);
         scriviStorico(m_stato.Nomignolo, Storico::numero(m_stato.Secondi));
-        fineRound();
+        fineRound(Esito::Vinto);
     } else {
         m_turno = Turno::Avversario;
         emit inviaMossa(cella);
@@ -186,6 +190,7 @@ void Partita::riceviMossa(int cella)
         return;
     if (m_stato.Mosse == 0)
         m_cronometro.avvia();
+    m_mosse.push_back({static_cast<qint16>(cella), false, m_stato.Secondi});
     ++m_stato.Mosse;
     posaPezzo(cella, false);
     if (m_stato.Suoni)
@@ -221,7 +226,7 @@ void Partita::riceviVittoria(int cella, const std::array<int, 4> &linea, const Q
     else
         ++m_punti1;
     scriviStorico(m_sessione.nomeAvversario(), secondiTesto);
-    fineRound();
+    fineRound(Esito::Perso);
     annunciaVista();
 }
 
@@ -239,7 +244,7 @@ void Partita::riceviPareggio(int secondi)
     ++m_punti1;
     ++m_punti2;
     scriviStorico(Storico::SegnoPareggio, Storico::numero(secondi));
-    fineRound();
+    fineRound(Esito::Pareggio);
     annunciaVista();
 }
 
@@ -293,6 +298,7 @@ void Partita::NuovoRound()
     // The callee opens the odd rounds from the second on, the caller the even ones.
     const bool tocca = (m_stato.NumRound % 2 != 0) ? !m_sessione.apre() : m_sessione.apre();
     m_turno = tocca ? Turno::Nostro : Turno::Avversario;
+    m_apreRound = tocca;
     AbilitaColonne(tocca);
     annunciaVista();
 }
@@ -320,13 +326,14 @@ void Partita::posaPezzo(int cella, bool propria)
 void Partita::svuotaTavola()
 {
     m_tavola.svuota();
+    m_mosse.clear();
     m_lampeggio.svuota();
     m_rossa.reset();
     for (int c = 0; c < Tavola::Celle; ++c)
         annunciaCella(c);
 }
 
-void Partita::fineRound()
+void Partita::fineRound(Esito esito)
 {
     // No column is offered once the round is over, whoever ended it.
     if (m_colonne.any()) {
@@ -336,4 +343,62 @@ void Partita::fineRound()
     m_continuaVisibile = true;
     m_finito = true;
     m_turno = Turno::Nessuno;
+    emit roundConcluso(esito);
+}
+
+std::vector<int> Partita::colonneGiocate() const
+{
+    std::vector<int> colonne;
+    colonne.reserve(m_mosse.size());
+    for (const Mossa &m : m_mosse)
+        colonne.push_back(m.cella % Tavola::Colonne);
+    return colonne;
+}
+
+bool Partita::annullabile() const
+{
+    if (m_sessione.contro() != Sessione::Contro::Computer || m_finito || m_turno == Turno::Nessuno)
+        return false;
+    return std::any_of(m_mosse.begin(), m_mosse.end(), [](const Mossa &m) { return m.propria; });
+}
+
+int Partita::annullaMossa()
+{
+    if (!annullabile())
+        return 0;
+    // While the computer thinks the last move is ours; otherwise its reply goes with ours.
+    const int n = m_mosse.back().propria ? 1 : 2;
+    togliMosse(n);
+    return n;
+}
+
+void Partita::togliMosse(int n)
+{
+    if (m_finito || n <= 0 || static_cast<size_t>(n) > m_mosse.size())
+        return;
+    m_lampeggio.interrompi();
+    const qint16 secondi = m_mosse[m_mosse.size() - static_cast<size_t>(n)].secondiPrima;
+    for (int i = 0; i < n; ++i) {
+        const int cella = m_mosse.back().cella;
+        m_mosse.pop_back();
+        m_tavola.togli(cella);
+        m_rossa.reset(static_cast<size_t>(cella));
+        annunciaCella(cella);
+    }
+    m_stato.Mosse = static_cast<qint16>(m_mosse.size());
+    m_stato.Secondi = secondi;
+    if (m_mosse.empty()) {
+        // The clock starts again with the first move.
+        m_cronometro.ferma();
+        m_stato.Secondi = 0;
+        m_cronometro.azzeraTesto();
+        m_ultimaAbilitata = false;
+        m_turno = m_apreRound ? Turno::Nostro : Turno::Avversario;
+    } else {
+        m_cronometro.riscrivi();
+        m_lampeggio.setUltima(m_mosse.back().cella);
+        m_turno = m_mosse.back().propria ? Turno::Avversario : Turno::Nostro;
+    }
+    AbilitaColonne(m_turno == Turno::Nostro);
+    annunciaVista();
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <bitset>
+#include <vector>
 
 class Avversario;
 class Sessione;
@@ -50,6 +51,8 @@ class Partita : public QObject {
 public:
     // Who may move: the peer's moves and wins count only on its turn; a round over is nobody's.
     enum class Turno { Nessuno, Nostro, Avversario };
+    // How a round ended, for this side.
+    enum class Esito { Vinto, Pareggio, Perso };
 
     // sessione: who plays the other side, who opens, whether a game is on.
     Partita(StatoCondiviso &stato, const Sessione &sessione, QObject *parent = nullptr);
@@ -69,6 +72,17 @@ public:
     int contaContinua() const { return m_contaContinua; }
     bool roundFinito() const { return m_finito; } // from the end of a round to the next one
     Turno turno() const { return m_turno; }
+    // The columns played in this round, in order, from the empty board.
+    std::vector<int> colonneGiocate() const;
+
+    // Taking moves back, only against the computer (the peer's program knows nothing of it):
+    // whether one of ours can be, and the last of ours with the reply that followed it. Returns how
+    // many moves went.
+    bool annullabile() const;
+    int annullaMossa();
+    // The last n moves of the round off the board, whoever played them, with the clock as it
+    // stood before the first of them; the turn passes to whoever is to move.
+    void togliMosse(int n);
 
     // The window tells whether the clock label is shown (its ticks only write a shown label).
     void setOrologioVisibile(bool visibile) { m_cronometro.setVisibile(visibile); }
@@ -105,6 +119,7 @@ signals:
     void cellaCambiata(const VistaCella &cella);                // a piece came, went, blinked
     void colonneCambiate(std::bitset<Tavola::Colonne> offerte); // the column buttons shown
     void vistaCambiata(const VistaPartita &vista);              // scores, labels, buttons, menu entry
+    void roundConcluso(Partita::Esito esito);
 
 private:
     bool cellaRicevibile(int cella) const;
@@ -115,7 +130,7 @@ private:
     void annunciaCella(int cella);
     void posaPezzo(int cella, bool propria);
     void svuotaTavola();
-    void fineRound();
+    void fineRound(Esito esito);
     void scriviStorico(const QString &vincitore, const QString &secondiTesto); // the ended round's line
 
     StatoCondiviso &m_stato;
@@ -137,4 +152,11 @@ private:
     bool m_pariVisibile = false;
     bool m_ultimaAbilitata = false;
     QList<QMetaObject::Connection> m_avversario;
+    struct Mossa {
+        qint16 cella;
+        bool propria;
+        qint16 secondiPrima; // the round clock when it was played
+    };
+    std::vector<Mossa> m_mosse; // this round's, in order
+    bool m_apreRound = false;   // this side opened the round
 };

@@ -13,6 +13,14 @@ void Tavola::posa(int cella, bool propria)
     m_propria.set(static_cast<size_t>(cella), propria);
 }
 
+void Tavola::togli(int cella)
+{
+    if (!cellaValida(cella))
+        return;
+    m_occupata.reset(static_cast<size_t>(cella));
+    m_propria.reset(static_cast<size_t>(cella));
+}
+
 void Tavola::svuota()
 {
     m_occupata.reset();

@@ -23,6 +23,8 @@ public:
 
     // Puts a piece on a cell; the caller has checked the cell.
     void posa(int cella, bool propria);
+    // Takes a piece back off its cell.
+    void togli(int cella);
     void svuota();
 
     // Where a piece dropped into the column lands, or NessunaCella for a full column.

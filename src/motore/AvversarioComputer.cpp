@@ -32,7 +32,12 @@ AvversarioComputer::AvversarioComputer(int livello, bool chiamante, const QStrin
     connect(&m_partita, &Partita::inviaContinua, this, &AvversarioComputer::continuaRicevuto);
 }
 
-AvversarioComputer::~AvversarioComputer() { m_giocatore.ferma(); }
+AvversarioComputer::~AvversarioComputer()
+{
+    m_giocatore.ferma();
+    if (m_consigliere)
+        m_consigliere->ferma();
+}
 
 void AvversarioComputer::inizia() { m_partita.azzeraPerTavola(true); }
 
@@ -52,6 +57,9 @@ void AvversarioComputer::registra(int colonna, int mossePrima)
 
 void AvversarioComputer::mossa(int cella)
 {
+    // A hint for the position before it is of no use any more.
+    if (m_consigliere)
+        m_consigliere->ferma();
     consegna([this, cella] {
         const int prima = m_stato.Mosse;
         m_partita.riceviMossa(cella);
@@ -83,12 +91,49 @@ void AvversarioComputer::colonne(std::bitset<Tavola::Colonne> offerte)
     emit pensiero(true);
     // Offered from inside the step that took our move: that move is recorded once it is over.
     QMetaObject::invokeMethod(
-        this, [this] { m_giocatore.pensa(m_stato.Mosse == 0 ? std::vector<int>{} : m_mosse, m_livello); },
+        this,
+        [this, generazione = m_generazione] {
+            if (generazione == m_generazione)
+                m_giocatore.pensa(m_stato.Mosse == 0 ? std::vector<int>{} : m_mosse, m_livello);
+        },
         Qt::QueuedConnection);
+}
+
+void AvversarioComputer::annulla(int mosseRimaste)
+{
+    m_giocatore.ferma();
+    if (m_consigliere)
+        m_consigliere->ferma();
+    consegna([this, mosseRimaste] {
+        m_giocatore.ferma();
+        ++m_generazione;
+        if (m_pensando) {
+            m_pensando = false;
+            emit pensiero(false);
+        }
+        if (mosseRimaste < 0 || mosseRimaste >= m_stato.Mosse)
+            return;
+        m_partita.togliMosse(m_stato.Mosse - mosseRimaste);
+        m_mosse.resize(static_cast<size_t>(m_stato.Mosse));
+    });
+}
+
+void AvversarioComputer::suggerisci(const std::vector<int> &mosse)
+{
+    if (!m_consigliere) {
+        m_consigliere = std::make_unique<GiocatoreComputer>();
+        connect(m_consigliere.get(), &GiocatoreComputer::mossaScelta, this,
+                [this](int colonna) { emit suggerimento(m_chiesto, colonna); });
+    }
+    m_chiesto = mosse;
+    m_consigliere->pensa(mosse, GiocatoreComputer::NumeroLivelli - 1);
 }
 
 void AvversarioComputer::scelta(int colonna)
 {
+    // Asked for before a move was taken back: its position is gone.
+    if (m_partita.turno() != Partita::Turno::Nostro)
+        return;
     m_pensando = false;
     emit pensiero(false);
     const int prima = m_stato.Mosse;

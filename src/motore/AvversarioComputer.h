@@ -9,6 +9,7 @@
 #include "motore/GiocatoreComputer.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 // The computer as the other side of a game. It keeps a game of its own, as a peer's copy
@@ -35,9 +36,19 @@ public:
     void pareggio(int secondi) override;
     void continua() override;
 
+    // Our game took moves back and has this many left in the round: its own game follows, after
+    // whatever of ours is still on its way to it. Thinking stops at once; an answer already on its
+    // way is dropped.
+    void annulla(int mosseRimaste);
+    // Asks the engine at its strongest what it would play after these columns of the round; the
+    // answer comes as suggerimento, with the columns it was asked about. A new request drops the
+    // last; deleting it drops both.
+    void suggerisci(const std::vector<int> &mosse);
+
 signals:
     // It started (true) or ended (false) thinking about a move.
     void pensiero(bool inCorso);
+    void suggerimento(const std::vector<int> &mosse, int colonna);
 
 private:
     void consegna(std::function<void()> azione);
@@ -51,5 +62,9 @@ private:
     Partita m_partita{m_stato, m_sessione};
     std::vector<int> m_mosse; // the columns of this round, in order
     bool m_pensando = false;
+    quint64 m_generazione = 0;  // a move asked for under an earlier one is not played
+    std::vector<int> m_chiesto; // the columns of the hint asked for
+    // Its own engine, made at the first hint, so a hint never waits for a move or stops one.
+    std::unique_ptr<GiocatoreComputer> m_consigliere;
     GiocatoreComputer m_giocatore; // last: it goes first, with its thread
 };

@@ -43,6 +43,12 @@ Cronaca::Cronaca(const StatoCondiviso &stato, const Partita &partita, const Sess
 
 void Cronaca::pezzoPosato(const QString &descrizione) { m_mossa = descrizione; }
 
+void Cronaca::setSuggerimento(int colonna)
+{
+    m_suggerimento = colonna;
+    aggiorna();
+}
+
 void Cronaca::avviaDopoIlDisegno(QWidget *finestra) { finestra->installEventFilter(this); }
 
 bool Cronaca::eventFilter(QObject *oggetto, QEvent *evento)
@@ -101,11 +107,15 @@ QString Cronaca::inPartita()
     }
     m_punti1 = m_partita.punti1();
     m_punti2 = m_partita.punti2();
-    if (m_stato.Mosse == 0)
+    if (m_stato.Mosse == 0 || m_stato.Mosse < m_mosseViste)
         m_mossa.clear();
+    m_mosseViste = m_stato.Mosse;
 
     QString turno;
-    if (m_partita.turno() == Partita::Turno::Nostro)
+    if (m_partita.turno() == Partita::Turno::Nostro && m_suggerimento >= 0)
+        turno = Testi::proprio(Proprio::ToccaATe, l) + QStringLiteral(". ")
+            + Testi::proprio(Proprio::SuggerimentoColonna, l).arg(m_suggerimento + 1);
+    else if (m_partita.turno() == Partita::Turno::Nostro)
         turno = Testi::proprio(Proprio::ToccaATe, l);
     else if (m_sessione.contro() == Sessione::Contro::Computer)
         turno = Testi::proprio(Proprio::ComputerPensa, l);

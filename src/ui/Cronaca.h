@@ -29,6 +29,8 @@ public:
     void aggiorna();
     // A piece landed: the cell as a screen reader names it.
     void pezzoPosato(const QString &descrizione);
+    // The column hinted for the position on the board, 0-based; -1: none.
+    void setSuggerimento(int colonna);
 
 protected:
     bool eventFilter(QObject *oggetto, QEvent *evento) override;
@@ -54,4 +56,6 @@ private:
     int m_punti1 = 0;
     int m_punti2 = 0;
     QString m_esito;
+    int m_suggerimento = -1;
+    int m_mosseViste = 0; // fewer now: the piece named was taken back
 };

@@ -8,6 +8,7 @@
 #include "core/Testi.h"
 #include "game/Partita.h"
 #include "net/Collegamento.h"
+#include "ui/Assistente.h"
 #include "ui/Centralino.h"
 #include "ui/Chat.h"
 #include "ui/Cronaca.h"
@@ -17,6 +18,7 @@
 #include "ui/frmInfo.h"
 #include "ui/frmInfoPersonali.h"
 #include "ui/frmRisultati.h"
+#include "ui/frmStatistiche.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -40,6 +42,13 @@ void StartWin::creaMenu()
     // After the older entries, which keep their places.
     mnuFile->addSeparator();
     mnuFileComputer = voce(mnuFile, "mnuFileComputer");
+    // Only for games against the computer: off until one is on.
+    mnuFileSuggerimento = voce(mnuFile, "mnuFileSuggerimento");
+    mnuFileSuggerimento->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    mnuFileSuggerimento->setEnabled(false);
+    mnuFileAnnullaMossa = voce(mnuFile, "mnuFileAnnullaMossa");
+    mnuFileAnnullaMossa->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnuFileAnnullaMossa->setEnabled(false);
 
     mnuImposta = menuBar()->addMenu(QString());
     mnuImposta->setObjectName(QStringLiteral("mnuImposta"));
@@ -68,6 +77,9 @@ void StartWin::creaMenu()
     mnuVisualizzaInfoAvv->setEnabled(false);
     mnuVisualizza->addSeparator();
     mnuVisualizzaIP = voce(mnuVisualizza, "mnuVisualizzaIP");
+    mnuVisualizza->addSeparator();
+    mnuVisualizzaStatistiche = voce(mnuVisualizza, "mnuVisualizzaStatistiche");
+    mnuVisualizzaStatistiche->setEnabled(m_statistiche != nullptr);
 
     mnuGuida = menuBar()->addMenu(QString());
     mnuGuida->setObjectName(QStringLiteral("mnuGuida"));
@@ -107,6 +119,13 @@ void StartWin::collegaMenu()
     connect(mnuVisualizzaIP, &QAction::triggered, this, [this] {
         m_registro.apriModale(new frmIndirizzo(m_stato, m_collegamento.indirizzoProprio(), this, m_router));
     });
+    connect(mnuFileSuggerimento, &QAction::triggered, m_assistente, &Assistente::suggerisci);
+    connect(mnuFileAnnullaMossa, &QAction::triggered, m_assistente, &Assistente::annulla);
+    connect(m_assistente, &Assistente::statoCambiato, this, &StartWin::abilitaAiuti);
+    connect(mnuVisualizzaStatistiche, &QAction::triggered, this, [this] {
+        if (m_statistiche)
+            m_registro.apriModale(new frmStatistiche(m_stato, *m_statistiche, this));
+    });
     connect(mnuGuidaGuida, &QAction::triggered, this, [this] {
         if (auto *guida = m_registro.aperta<frmGuida>()) {
             guida->raise();
@@ -118,6 +137,12 @@ void StartWin::collegaMenu()
         guida->show();
     });
     connect(mnuGuidaInfo, &QAction::triggered, this, [this] { m_registro.apriModale(new frmInfo(m_stato, this)); });
+}
+
+void StartWin::abilitaAiuti()
+{
+    mnuFileSuggerimento->setEnabled(m_assistente->suggeribile());
+    mnuFileAnnullaMossa->setEnabled(m_assistente->annullabile());
 }
 
 void StartWin::apriScheda()
@@ -151,6 +176,9 @@ void StartWin::ApplicaLinguaMenu()
     for (const auto &[azione, id] : voci)
         azione->setText(TestoRisorsa(id, l));
     mnuFileComputer->setText(Testi::proprio(Testi::Proprio::GiocaControComputer, l));
+    mnuFileSuggerimento->setText(Testi::proprio(Testi::Proprio::Suggerimento, l));
+    mnuFileAnnullaMossa->setText(Testi::proprio(Testi::Proprio::AnnullaMossa, l));
+    mnuVisualizzaStatistiche->setText(Testi::proprio(Testi::Proprio::Statistiche, l));
     mnuImposta->setTitle(TestoRisorsa(Testi::MenuImpostazioni, l));
     mnuVisualizza->setTitle(TestoRisorsa(Testi::MenuVisualizza, l));
     mnuGuida->setTitle(TestoRisorsa(Testi::MenuAiuto, l));

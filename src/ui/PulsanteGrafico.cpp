@@ -19,6 +19,14 @@ void PulsanteGrafico::setImmagini(const QPixmap &faccia, const QPixmap &premuta)
     update();
 }
 
+void PulsanteGrafico::setEvidenziato(bool on)
+{
+    if (on == m_evidenziato)
+        return;
+    m_evidenziato = on;
+    update();
+}
+
 void PulsanteGrafico::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -33,6 +41,14 @@ void PulsanteGrafico::paintEvent(QPaintEvent *)
         // A caption wider than the button wraps, as classic graphical buttons did.
         p.setPen(palette().color(QPalette::ButtonText));
         p.drawText(spazioTesto(), Qt::AlignCenter | Qt::TextWordWrap, text());
+    }
+    if (m_evidenziato) {
+        // White then black, seen on the black window and on the green face alike.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::white, 2));
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+        p.setPen(QPen(Qt::black, 1));
+        p.drawRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5));
     }
     if (hasFocus()) {
         // Two pixels in the highlight's colour, seen on the black window and on the button's face.

@@ -16,6 +16,9 @@ public:
     QSize sizeHint() const override { return size(); }
     // Where the caption wraps when there is no picture.
     QRect spazioTesto() const { return rect().adjusted(2, 2, -2, -2); }
+    // Outlined, for a hint.
+    void setEvidenziato(bool on);
+    bool evidenziato() const { return m_evidenziato; }
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -25,4 +28,5 @@ protected:
 private:
     QPixmap m_faccia;
     QPixmap m_premuta;
+    bool m_evidenziato = false;
 };

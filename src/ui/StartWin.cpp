@@ -9,6 +9,7 @@
 #include "media/Suoni.h"
 #include "net/Collegamento.h"
 #include "ui/Aspetto.h"
+#include "ui/Assistente.h"
 #include "ui/Centralino.h"
 #include "ui/Chat.h"
 #include "ui/Cronaca.h"
@@ -34,7 +35,7 @@ constexpr int Cornice = 660;
 
 StartWin::StartWin(StatoCondiviso &stato, Impostazioni &impostazioni, Partita &partita, Sessione &sessione,
                    Collegamento &collegamento, Pezzi &pezzi, Suoni &suoni, Scoperta *scoperta, Router *router,
-                   QWidget *parent)
+                   Statistiche *statistiche, QWidget *parent)
     : QMainWindow(parent,
                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                       | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
@@ -45,6 +46,7 @@ StartWin::StartWin(StatoCondiviso &stato, Impostazioni &impostazioni, Partita &p
     , m_pezzi(pezzi)
     , m_suoni(suoni)
     , m_router(router)
+    , m_statistiche(statistiche)
 {
     setObjectName(QStringLiteral("StartWin"));
     setWindowTitle(QStringLiteral("Zelto 4"));
@@ -66,6 +68,9 @@ StartWin::StartWin(StatoCondiviso &stato, Impostazioni &impostazioni, Partita &p
     connect(m_riga, &RigaStato::schedaChiesta, this, &StartWin::apriScheda);
     connect(this, &StartWin::impostazioniCambiate, m_cronaca, &Cronaca::aggiorna);
     m_cronaca->avviaDopoIlDisegno(centro);
+    m_assistente = new Assistente(m_partita, sessione, this);
+    connect(m_assistente, &Assistente::suggerimentoCambiato, m_vista, &VistaTavola::evidenzia);
+    connect(m_assistente, &Assistente::suggerimentoCambiato, m_cronaca, &Cronaca::setSuggerimento);
     creaMenu();
     m_chat = new Chat(m_stato, m_collegamento, mnuVisualizzaChat, this);
     connect(m_chat, &Chat::strisciaVisibile, this,

@@ -8,6 +8,7 @@
 
 class QAction;
 class QMenu;
+class Assistente;
 class Centralino;
 class Chat;
 class Cronaca;
@@ -19,6 +20,7 @@ class Pezzi;
 class Router;
 class Scoperta;
 class Sessione;
+class Statistiche;
 class Suoni;
 class VistaTavola;
 class frmChat;
@@ -34,10 +36,10 @@ public:
     static constexpr int AltezzaConChat = 7110;
 
     // scoperta: finding players on the local network for the call dialog; router: the home
-    // router's port, for the address window; null: none.
+    // router's port, for the address window; statistiche: the record against the computer; null: none.
     StartWin(StatoCondiviso &stato, Impostazioni &impostazioni, Partita &partita, Sessione &sessione,
              Collegamento &collegamento, Pezzi &pezzi, Suoni &suoni, Scoperta *scoperta = nullptr,
-             Router *router = nullptr, QWidget *parent = nullptr);
+             Router *router = nullptr, Statistiche *statistiche = nullptr, QWidget *parent = nullptr);
     ~StartWin() override;
 
     // The load sequence; runs once, before the window is first shown.
@@ -83,6 +85,7 @@ private:
     void creaMenu();
     void collegaMenu();
     void ApplicaLinguaMenu();
+    void abilitaAiuti();
     void mostraOrologio();
     void apriScheda();
 
@@ -93,6 +96,7 @@ private:
     Pezzi &m_pezzi;
     Suoni &m_suoni;
     Router *m_router = nullptr;
+    Statistiche *m_statistiche = nullptr;
     // Destroyed before the windows it lists, which die with this one after its members.
     RegistroFinestre m_registro;
     VistaTavola *m_vista = nullptr;
@@ -100,6 +104,7 @@ private:
     Centralino *m_centralino = nullptr;
     RigaStato *m_riga = nullptr;
     Cronaca *m_cronaca = nullptr;
+    Assistente *m_assistente = nullptr;
     int m_altezza = AltezzaTavola;
     bool m_centrata = false;
     bool m_senzaRete = false;
@@ -109,6 +114,8 @@ private:
     QAction *mnuFileConcludiPartita = nullptr;
     QAction *mnuFileEsci = nullptr;
     QAction *mnuFileComputer = nullptr;
+    QAction *mnuFileSuggerimento = nullptr;
+    QAction *mnuFileAnnullaMossa = nullptr;
     QMenu *mnuImposta = nullptr;
     QAction *mnuInfoPersonali = nullptr;
     QAction *mnuVisualizzaImpostazioni = nullptr;
@@ -120,6 +127,7 @@ private:
     QAction *mnuVisualizzaUltima = nullptr;
     QAction *mnuVisualizzaInfoAvv = nullptr;
     QAction *mnuVisualizzaIP = nullptr;
+    QAction *mnuVisualizzaStatistiche = nullptr;
     QMenu *mnuGuida = nullptr;
     QAction *mnuGuidaGuida = nullptr;
     QAction *mnuGuidaInfo = nullptr;

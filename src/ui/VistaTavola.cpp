@@ -342,3 +342,10 @@ QString VistaTavola::nominaCella(int cella)
     m_img[static_cast<size_t>(cella)]->setAccessibleName(nome);
     return nome;
 }
+
+void VistaTavola::evidenzia(int colonna)
+{
+    for (size_t k = 0; k < m_cmdBall.size(); ++k)
+        if (m_cmdBall[k])
+            m_cmdBall[k]->setEvidenziato(int(k) == colonna);
+}

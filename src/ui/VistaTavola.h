@@ -46,6 +46,8 @@ public:
     void setRiposo(QWidget *riposo) { m_riposo = riposo; }
     // What the board's buttons tell a screen reader beside their names: the status line's sentence.
     void descrivi(const QString &testo);
+    // The hinted column's button outlined; -1: none.
+    void evidenzia(int colonna);
 
 signals:
     // A piece landed: its cell as a screen reader names it.

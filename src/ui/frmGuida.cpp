@@ -175,6 +175,11 @@ const Pezzo altroIt[] = {
      "(Principiante) al più forte (Fortissimo), e chi muove per primo, poi premi OK. Il computer gioca sulla stessa "
      "tavola, con gli stessi punti e lo stesso orologio di una partita in rete, e preme 'Continua' da solo appena "
      "finisce un round. Mentre gioca con te la chat è spenta e nessuno può chiamarti."},
+    {"Nel menù File, 'Suggerimento' (Ctrl+H) fa pensare il computer al suo livello più forte e ti indica la colonna "
+     "che giocherebbe: il pulsante della colonna si contorna e la riga in fondo la dice. 'Annulla mossa' (Ctrl+Z) "
+     "toglie la tua ultima mossa e la risposta del computer, quante volte vuoi nel round, con l'orologio; un round "
+     "già finito non si annulla. In Visualizza, 'Statistiche' conta i round vinti, pari e persi contro ogni livello, "
+     "anche da una volta all'altra, e li azzera con 'Azzera'. In una partita in rete niente di questo esiste."},
     {"GIOCATORI SULLA RETE LOCALE", Riga},
     {"Chi attende chiamate si fa trovare dagli altri Zelto 4 della stessa rete di casa o d'ufficio. Nella finestra "
      "'Nuovo gioco' apri l'elenco con la freccia nella casella dell'indirizzo, o con il tasto Freccia giù, e scegli "
@@ -184,7 +189,8 @@ const Pezzo altroIt[] = {
     {"I TASTI", Riga},
     {"Da 1 a 9: il pezzo cade nella colonna con quel numero. Tab porta sui pulsanti delle colonne, le frecce destra "
      "e sinistra passano da una colonna all'altra, Invio o Spazio lasciano cadere il pezzo. A fine round Invio o "
-     "Spazio premono 'Continua'. Esc chiude le finestre che hanno Annulla, No o Chiudi. F1 apre questa guida."},
+     "Spazio premono 'Continua'. Esc chiude le finestre che hanno Annulla, No o Chiudi. F1 apre questa guida. "
+     "Contro il computer, Ctrl+H chiede un suggerimento e Ctrl+Z annulla la tua ultima mossa."},
     {"La riga in fondo alla finestra dice di chi è il turno, chi ha vinto il round e se aspetti chiamate; i lettori "
      "di schermo la leggono."},
 };
@@ -195,6 +201,11 @@ const Pezzo altroEn[] = {
      "(Beginner) to the strongest (Strongest), and who moves first, then press OK. The computer plays on the same "
      "board, with the same points and the same clock as a game over the network, and presses 'Continue' by itself as "
      "soon as a round ends. While it plays with you the chat is off and nobody can call you."},
+    {"In the File menu, 'Hint' (Ctrl+H) lets the computer think at its strongest level and shows you the column it "
+     "would play: the column's button is outlined and the line at the bottom names it. 'Undo move' (Ctrl+Z) takes "
+     "back your last move and the computer's reply, as often as you like within the round, with the clock; a round "
+     "already over cannot be undone. In View, 'Statistics' counts the rounds won, drawn and lost against each level, "
+     "from one run to the next, and 'Reset' clears them. In a game over the network none of this exists."},
     {"PLAYERS ON THE LOCAL NETWORK", Riga},
     {"A copy that waits for calls can be found by the other Zelto 4 copies on the same home or office network. In "
      "the 'New game' window open the list with the arrow in the address box, or with the Down key, and choose a "
@@ -204,7 +215,8 @@ const Pezzo altroEn[] = {
     {"THE KEYS", Riga},
     {"1 to 9: the piece drops into the column with that number. Tab goes to the column buttons, the Left and Right "
      "arrows move from one column to the next, Enter or Space drop the piece. At the end of a round Enter or Space "
-     "press 'Continue'. Esc closes the windows that have Cancel, No or Close. F1 opens this help."},
+     "press 'Continue'. Esc closes the windows that have Cancel, No or Close. F1 opens this help. Against the "
+     "computer, Ctrl+H asks for a hint and Ctrl+Z takes back your last move."},
     {"The line at the bottom of the window says whose turn it is, who won the round and whether you wait for calls; "
      "screen readers read it."},
 };

@@ -12,6 +12,7 @@
 #include "ui/PulsanteGrafico.h"
 #include "ui/RigaStato.h"
 #include "ui/StartWin.h"
+#include "ui/frmAzzeraStatistiche.h"
 #include "ui/frmChat.h"
 #include "ui/frmChiudiPartita.h"
 #include "ui/frmComputer.h"
@@ -27,6 +28,7 @@
 #include "ui/frmNuova.h"
 #include "ui/frmRequest.h"
 #include "ui/frmRisultati.h"
+#include "ui/frmStatistiche.h"
 #include "ui/frmTardi.h"
 
 #include <QAbstractButton>
@@ -471,6 +473,8 @@ void TestAccesso::campiConNome()
                               new frmRequest(s, c.app->collegamento(), c.app->suoni(), w),
                               new frmRisultati(s, w),
                               new frmTardi(w, nullptr),
+                              new frmStatistiche(s, c.app->statistiche(), w),
+                              new frmAzzeraStatistiche(s, w),
                               w->chat()};
     QStringList senzaNome;
     for (QWidget *f : finestre) {

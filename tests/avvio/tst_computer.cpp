@@ -103,13 +103,15 @@ void TestComputer::voceDelMenu()
 
     // After the older entries, which keep their places.
     const QList<QAction *> file = menu(w, "mnuFile")->actions();
-    QCOMPARE(file.size(), 6);
+    QCOMPARE(file.size(), 8);
     QCOMPARE(file.at(0), azione(w, "mnuFileNuovaPartita"));
     QCOMPARE(file.at(1), azione(w, "mnuFileConcludiPartita"));
     QVERIFY(file.at(2)->isSeparator());
     QCOMPARE(file.at(3), azione(w, "mnuFileEsci"));
     QVERIFY(file.at(4)->isSeparator());
     QCOMPARE(file.at(5), voce);
+    QCOMPARE(file.at(6), azione(w, "mnuFileSuggerimento"));
+    QCOMPARE(file.at(7), azione(w, "mnuFileAnnullaMossa"));
 
     c.app->stato().Linguaggio = static_cast<qint16>(1 - lingua.toInt());
     w->ApplicaLingua();

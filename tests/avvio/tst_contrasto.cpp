@@ -5,10 +5,12 @@
 #include "Controlli.h"
 #include "Copia.h"
 
+#include "core/Statistiche.h"
 #include "game/Partita.h"
 #include "game/Sessione.h"
 #include "ui/Aspetto.h"
 #include "ui/StartWin.h"
+#include "ui/frmAzzeraStatistiche.h"
 #include "ui/frmChat.h"
 #include "ui/frmChiudiPartita.h"
 #include "ui/frmComputer.h"
@@ -24,6 +26,7 @@
 #include "ui/frmNuova.h"
 #include "ui/frmRequest.h"
 #include "ui/frmRisultati.h"
+#include "ui/frmStatistiche.h"
 #include "ui/frmTardi.h"
 
 #include <QApplication>
@@ -202,6 +205,11 @@ void TestContrasto::finestre()
             return new frmRisultati(s, w);
         },
         [&] { return new frmTardi(w, nullptr); },
+        [&] {
+            c.app->statistiche().conta(2, Statistiche::Vinti);
+            return new frmStatistiche(s, c.app->statistiche(), w);
+        },
+        [&] { return new frmAzzeraStatistiche(s, w); },
     };
     for (const auto &crea : finestre) {
         std::unique_ptr<QWidget> f(crea());

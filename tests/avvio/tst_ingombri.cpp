@@ -7,6 +7,7 @@
 #include "Copia.h"
 #include "PartiPartita.h"
 
+#include "core/Statistiche.h"
 #include "core/Testi.h"
 #include "game/Partita.h"
 #include "game/Sessione.h"
@@ -15,6 +16,7 @@
 #include "ui/PulsanteGrafico.h"
 #include "ui/RigaStato.h"
 #include "ui/StartWin.h"
+#include "ui/frmAzzeraStatistiche.h"
 #include "ui/frmChiudiPartita.h"
 #include "ui/frmComputer.h"
 #include "ui/frmGuida.h"
@@ -29,6 +31,7 @@
 #include "ui/frmNuova.h"
 #include "ui/frmRequest.h"
 #include "ui/frmRisultati.h"
+#include "ui/frmStatistiche.h"
 #include "ui/frmTardi.h"
 
 #include <QAction>
@@ -195,10 +198,10 @@ QStringList fuori(QWidget *finestra, const QString &stato)
     return difetti;
 }
 
-const char *const finestre[] = {"StartWin",         "frmChiudiPartita", "frmGuida", "frmIP",
-                                "frmImpostazioni",  "frmIndirizzo",     "frmInfo",  "frmInfoAvv",
-                                "frmInfoPersonali", "frmLanguage",      "frmLink",  "frmNuova",
-                                "frmRequest",       "frmRisultati",     "frmTardi", "frmComputer"};
+const char *const finestre[] = {
+    "StartWin",   "frmChiudiPartita", "frmGuida",         "frmIP",       "frmImpostazioni", "frmIndirizzo",
+    "frmInfo",    "frmInfoAvv",       "frmInfoPersonali", "frmLanguage", "frmLink",         "frmNuova",
+    "frmRequest", "frmRisultati",     "frmTardi",         "frmComputer", "frmStatistiche",  "frmAzzeraStatistiche"};
 
 } // namespace
 
@@ -265,6 +268,8 @@ void TestIngombri::testiEntrano()
         for (const QString &frase :
              {cella + QStringLiteral(". ") + t(Proprio::ToccaA).arg(nome),
               cella + QStringLiteral(". ") + t(Proprio::ComputerPensa),
+              cella + QStringLiteral(". ") + t(Proprio::ToccaATe) + QStringLiteral(". ")
+                  + t(Proprio::SuggerimentoColonna).arg(9),
               t(Proprio::VinceRound).arg(nome) + QLatin1Char(' ') + punti,
               t(Proprio::PareggioRound) + QLatin1Char(' ') + punti, t(Proprio::AttesaContinua).arg(nome),
               t(Proprio::InAttesaChiamate).arg(65535), t(Proprio::NonInAttesa),
@@ -353,6 +358,14 @@ void TestIngombri::testiEntrano()
         prova({}, [&] { return new frmRequest(s, c.app->collegamento(), c.app->suoni(), w); });
     } else if (finestra == QLatin1String("frmRisultati")) {
         prova({}, [&] { return new frmRisultati(s, w); });
+    } else if (finestra == QLatin1String("frmStatistiche")) {
+        // The longest counts a level can show.
+        Statistiche record({});
+        record.leggi("livello1.vinti=999999999\nlivello1.pari=999999999\nlivello1.persi=999999999\n"
+                     "livello5.vinti=999999999\nlivello5.pari=999999999\nlivello5.persi=999999999\n");
+        prova({}, [&] { return new frmStatistiche(s, record, w); });
+    } else if (finestra == QLatin1String("frmAzzeraStatistiche")) {
+        prova({}, [&] { return new frmAzzeraStatistiche(s, w); });
     } else if (finestra == QLatin1String("frmTardi")) {
         prova({}, [&] { return new frmTardi(w, nullptr); });
     } else {

@@ -29,6 +29,7 @@ struct Copia {
         o.fileBlocco = dir.filePath(QStringLiteral("zelto4.lock"));
         o.cartella = dir.path();
         o.cartellaRiserva = dir.filePath(QStringLiteral("riserva"));
+        o.fileStatistiche = dir.filePath(QStringLiteral("statistiche.txt"));
         o.portaAscolto = 0;
         o.portaRemota = portaRemota;
         o.suoni = suoni;
