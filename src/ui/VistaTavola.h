@@ -46,6 +46,9 @@ public:
     void setRiposo(QWidget *riposo) { m_riposo = riposo; }
     // What the board's buttons tell a screen reader beside their names: the status line's sentence.
     void descrivi(const QString &testo);
+    // The window has laid the area out `s` times its natural size: pictures drawn anew for it,
+    // from the sharp copies, and the texts that were fitted to their controls fitted again.
+    void setScala(qreal s);
 
 signals:
     // A piece landed: its cell as a screen reader names it.
@@ -58,6 +61,7 @@ private:
     void creaTavola();
     void creaColonnaDestra();
     void preparaGioco();
+    void figureDelGioco();
     void cella(const VistaCella &c);
     void colonne(std::bitset<Tavola::Colonne> offerte);
     void vista(const VistaPartita &v);
@@ -69,6 +73,7 @@ private:
     Partita &m_partita;
     const Pezzi &m_pezzi;
     bool m_pronta = false; // the board's pictures are made with the first game
+    qreal m_scala = 1;
 
     QLabel *m_zelto = nullptr;
     QLabel *m_tabellone = nullptr;

@@ -4,6 +4,7 @@
 
 #include "core/StatoCondiviso.h"
 #include "ui/Aspetto.h"
+#include "ui/Posti.h"
 #include "ui/Twips.h"
 
 #include <QCloseEvent>
@@ -64,8 +65,24 @@ QPoint frmChat::accanto(const QRect &principale, const QSize &dimensione, const 
     return scelto;
 }
 
+bool frmChat::ripristina(const QByteArray &geometria)
+{
+    const QRect prima = geometry();
+    if (!Posti::ripristina(this, geometria))
+        return false;
+    // A maximised window was never this one.
+    if (windowState() != Qt::WindowNoState) {
+        setWindowState(Qt::WindowNoState);
+        setGeometry(prima);
+        return false;
+    }
+    m_posizione = pos();
+    return true;
+}
+
 void frmChat::setVisible(bool visibile)
 {
+    m_mostrata = m_mostrata || visibile;
     if (visibile && !isVisible()) {
         if (m_posizione) {
             move(*m_posizione);
