@@ -85,12 +85,13 @@ bool Proporzioni::applica(QSize naturale)
     for (const Voce &v : std::as_const(m_voci)) {
         QRect r = scala(v.naturale, s);
         if (v.diretta) {
-            // What lies below the layout (the chat strip of a shorter window) stays below the area.
+            // What lies below the layout (the chat strip of a shorter window) stays below the area;
+            // what lies in it stays in it, half pixels rounded up at its edge.
             if (v.naturale.top() >= naturale.height())
-                r.moveTop(area.height() + qRound((v.naturale.top() - naturale.height()) * s));
+                r.moveTop(area.height() - origine.y() + qRound((v.naturale.top() - naturale.height()) * s));
             else
-                r.translate(0, origine.y());
-            r.translate(origine.x(), 0);
+                r = r.intersected(QRect(QPoint(), disegno));
+            r.translate(origine);
         }
         v.w->setGeometry(r);
         if (v.fontProprio)
