@@ -262,8 +262,10 @@ void StartWin::showEvent(QShowEvent *evento)
     if (m_centrata)
         return;
     m_centrata = true;
-    if (m_ripristinata)
+    if (m_ripristinata) {
+        Posti::tuttaVisibile(this);
         return;
+    }
     if (QScreen *schermo = screen())
         move(schermo->availableGeometry().center() - frameGeometry().center() + pos());
 }

@@ -76,17 +76,18 @@ bool frmChat::ripristina(const QByteArray &geometria)
         setGeometry(prima);
         return false;
     }
-    m_posizione = pos();
+    m_ripristinata = true;
     return true;
 }
 
 void frmChat::setVisible(bool visibile)
 {
+    const bool primaVolta = visibile && !m_mostrata;
     m_mostrata = m_mostrata || visibile;
     if (visibile && !isVisible()) {
         if (m_posizione) {
             move(*m_posizione);
-        } else if (QWidget *principale = parentWidget()) {
+        } else if (QWidget *principale = parentWidget(); principale && !m_ripristinata) {
             // The frame is not known before the first showing: its room is reckoned as a border.
             const QRect finestra = principale->window()->frameGeometry();
             const QSize conCornice = size() + (finestra.size() - principale->window()->size());
@@ -97,6 +98,8 @@ void frmChat::setVisible(bool visibile)
         m_posizione = pos();
     }
     QDialog::setVisible(visibile);
+    if (primaVolta && m_ripristinata)
+        Posti::tuttaVisibile(this);
 }
 
 void frmChat::closeEvent(QCloseEvent *evento)

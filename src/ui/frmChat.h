@@ -42,6 +42,7 @@ protected:
 
 private:
     const StatoCondiviso &m_stato;
-    std::optional<QPoint> m_posizione; // where it was when last hidden, or where a run left it
+    std::optional<QPoint> m_posizione; // where it was when last hidden
     bool m_mostrata = false;
+    bool m_ripristinata = false; // where an earlier run left it
 };
