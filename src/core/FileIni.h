@@ -11,7 +11,7 @@ namespace FileIni {
 // The value after "chiave=" in the first section of that name, blanks around it dropped; null
 // when there is none.
 QByteArray valore(QByteArrayView testo, QByteArrayView sezione, QByteArrayView chiave);
-// The text with the key set to the value: its line in the section replaced (other lines of the
-// same key there dropped), else added at the section's end, else the section added at the end.
+// The text with the key set to the value: its lines in the section dropped and one added at the
+// section's end, or the section added at the text's end. Line ends follow the text's (CR LF or LF).
 QByteArray conValore(QByteArrayView testo, QByteArrayView sezione, QByteArrayView chiave, QByteArrayView valore);
 } // namespace FileIni
