@@ -132,6 +132,8 @@ void StartWin::impostaAltezza(int twips)
     const QSize area = areaNaturale();
     const int barre = menuBar()->sizeHint().height() + tw(RigaStato::Altezza);
     const QSize minima(area.width(), area.height() + barre);
+    // Read before the new minimum can stretch the window.
+    const int altezzaPrima = height();
     m_sospesa = true;
     setMinimumSize(minima);
     if (!m_dimensionata) {
@@ -140,7 +142,7 @@ void StartWin::impostaAltezza(int twips)
     } else if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
         // The strip comes or goes at the scale the window is drawn at, within the screen.
         const qreal s = m_proporzioni->fattore();
-        int altezza = height() + qRound(area.height() * s) - qRound(prima * s);
+        int altezza = altezzaPrima + qRound(area.height() * s) - qRound(prima * s);
         if (const QScreen *schermo = screen(); schermo && s > 1)
             altezza = std::min(altezza, schermo->availableGeometry().height() - (frameGeometry().height() - height()));
         resize(width(), std::max(altezza, minima.height()));
@@ -167,6 +169,9 @@ bool StartWin::eventFilter(QObject *oggetto, QEvent *evento)
 
 void StartWin::salvaPosti()
 {
+    // Kept as the next run opens: without the chat strip, at the same scale.
+    if (m_altezza != AltezzaTavola)
+        impostaAltezza(AltezzaTavola);
     if (m_centrata)
         m_impostazioni.setGeometria(Impostazioni::Finestra::Principale, saveGeometry());
     if (const frmChat *c = chat(); c && c->mostrata())

@@ -58,7 +58,8 @@ public:
     // The client area's natural size, and the factor the layout is drawn at.
     QSize areaNaturale() const;
     qreal scala() const;
-    // Keeps the place and size of this window and of the chat window for the next run.
+    // Keeps the place and size of this window and of the chat window for the next run; this one
+    // first loses the chat strip, as the next run opens without it.
     void salvaPosti();
 
     // File menu's games asked from outside the menus (the command line), each after the question

@@ -74,6 +74,7 @@ private slots:
     void valoriGuasti();
     void schermoScomparso();
     void chatRicordata();
+    void senzaStriscia();
     void chiaviOriginaliIntatte();
 };
 
@@ -182,6 +183,23 @@ void TestPosti::chatRicordata()
     iniziaGioco(c);
     QVERIFY(c.app->finestra()->chat()->isVisible());
     QCOMPARE(c.app->finestra()->chat()->pos(), QPoint(300, 20));
+}
+
+// Closed with the chat strip shown, the window is kept as the next run opens: without it, at its
+// scale, and not drawn smaller with black above and below.
+void TestPosti::senzaStriscia()
+{
+    Copia c(QStringLiteral("Anna"), {{QStringLiteral("Chat"), QStringLiteral("2")}});
+    c.app->Main();
+    StartWin *w = c.app->finestra();
+    const QSize naturale = w->size();
+    azione(w, "mnuVisualizzaChat")->setChecked(true);
+    iniziaGioco(c);
+    QCOMPARE(w->altezzaTwips(), StartWin::AltezzaConChat);
+    QVERIFY(w->close());
+    riavvia(c);
+    QCOMPARE(c.app->finestra()->size(), naturale);
+    QCOMPARE(c.app->finestra()->scala(), 1.0);
 }
 
 // The card's and the settings' keys stay byte for byte as a user wrote them; the places go in a

@@ -58,6 +58,7 @@ private slots:
     void proporzioniMantenute();
     void figureNitide();
     void tornaNaturale();
+    void strisciaAllaScala_data();
     void strisciaAllaScala();
     void massimizzata();
 };
@@ -206,21 +207,29 @@ void TestProporzioni::tornaNaturale()
     QCOMPARE(cella(w, 49)->pixmap().size(), QSize(43, 43));
 }
 
+void TestProporzioni::strisciaAllaScala_data()
+{
+    QTest::addColumn<qreal>("s");
+    QTest::newRow("natural") << 1.0;
+    QTest::newRow("1.5") << 1.5;
+}
+
 // The merged chat strip comes and goes at the scale the window is drawn at.
 void TestProporzioni::strisciaAllaScala()
 {
+    QFETCH(qreal, s);
     Copia c(QStringLiteral("Anna"), {{QStringLiteral("Chat"), QStringLiteral("2")}});
     c.app->Main();
     StartWin *w = c.app->finestra();
     iniziaGioco(c);
-    aScala(w, 1.5);
+    aScala(w, s);
     const QSize senza = w->size();
     azione(w, "mnuVisualizzaChat")->trigger();
     QCOMPARE(w->altezzaTwips(), StartWin::AltezzaConChat);
     QCOMPARE(w->areaNaturale().height(), 430);
     QCOMPARE(w->width(), senza.width());
-    QCOMPARE(w->height(), senza.height() + qRound(430 * 1.5) - qRound(337 * 1.5));
-    QVERIFY(qAbs(w->scala() - 1.5) < 0.01);
+    QCOMPARE(w->height(), senza.height() + qRound(430 * s) - qRound(337 * s));
+    QVERIFY(qAbs(w->scala() - s) < 0.01);
     QVERIFY(w->centralWidget()->rect().contains(dove(w, rigaStriscia(w))));
     QCOMPARE(w->minimumSize(), QSize(530, 430 + barre(w)));
     azione(w, "mnuVisualizzaChat")->trigger();
