@@ -9,14 +9,14 @@
 #include <cmath>
 
 namespace {
-// Children are laid out with their parent only inside plain containers: the area, a frame,
-// or a widget of ours made straight on QWidget. Others (a text box's scroll bars, a line's
-// buttons) keep their own layouts.
+// Children are laid out with their parent only inside plain containers: a bare widget or frame,
+// or a widget of ours made straight on QWidget (Qt's own, such as a line edit, are named Q...).
+// Others (a text box's scroll bars and viewport) keep their own layouts.
 bool contenitore(const QWidget *w)
 {
     const QMetaObject *m = w->metaObject();
     return m == &QWidget::staticMetaObject || m == &QFrame::staticMetaObject
-        || m->superClass() == &QWidget::staticMetaObject;
+        || (m->superClass() == &QWidget::staticMetaObject && m->className()[0] != 'Q');
 }
 
 QFont ingrandito(QFont f, qreal s)
