@@ -2,9 +2,16 @@
 // Copyright 2026 The Zelto 4 developers
 #include "core/Impostazioni.h"
 
+#include "core/FileIni.h"
 #include "core/StatoCondiviso.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 QString uno(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
@@ -39,6 +46,16 @@ QString testoUnito(const QVariant &valore)
         t += pezzi[i];
     }
     return t;
+}
+// saveGeometry gives some 70 bytes; a longer value is none of ours.
+constexpr qsizetype LunghezzaGeometria = 1024;
+
+bool base64(QByteArrayView testo)
+{
+    return std::all_of(testo.begin(), testo.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/'
+            || c == '=';
+    });
 }
 } // namespace
 
@@ -179,3 +196,45 @@ bool Impostazioni::setSuoni(bool on) { return imposta(Chiave::Suoni, uno(on)); }
 bool Impostazioni::setLinguaggio(int lingua) { return imposta(Chiave::Linguaggio, uno(lingua == 1)); }
 bool Impostazioni::setAnnuncia(bool on) { return imposta(Chiave::Annuncia, uno(on)); }
 bool Impostazioni::setRouter(bool on) { return imposta(Chiave::Router, uno(on)); }
+
+QString Impostazioni::nomeChiave(Finestra finestra)
+{
+    return finestra == Finestra::Principale ? QStringLiteral("Principale") : QStringLiteral("Chat");
+}
+
+QByteArray Impostazioni::geometria(Finestra finestra) const
+{
+    QFile f(percorsoFile());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray testo = f.readAll();
+    const QByteArray valore = FileIni::valore(testo, SezioneFinestre.toLatin1(), nomeChiave(finestra).toLatin1());
+    if (valore.size() > LunghezzaGeometria || !base64(valore))
+        return {};
+    const auto decodifica = QByteArray::fromBase64Encoding(valore, QByteArray::AbortOnBase64DecodingErrors);
+    return decodifica ? *decodifica : QByteArray();
+}
+
+// QSettings would write every key of the file anew, in its own spelling: the section is written
+// by hand, so that the keys of the card and of the settings stay byte for byte as they were.
+bool Impostazioni::setGeometria(Finestra finestra, const QByteArray &geometria)
+{
+    const QString file = percorsoFile();
+    QByteArray prima;
+    QFile f(file);
+    if (f.exists()) {
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        prima = f.readAll();
+        f.close();
+    }
+    const QByteArray dopo =
+        FileIni::conValore(prima, SezioneFinestre.toLatin1(), nomeChiave(finestra).toLatin1(), geometria.toBase64());
+    if (dopo == prima && f.exists())
+        return true;
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+        return false;
+    QSaveFile nuovo(file);
+    nuovo.setDirectWriteFallback(true);
+    return nuovo.open(QIODevice::WriteOnly) && nuovo.write(dopo) == dopo.size() && nuovo.commit();
+}

@@ -2,6 +2,7 @@
 // Copyright 2026 The Zelto 4 developers
 #pragma once
 
+#include <QByteArray>
 #include <QSettings>
 #include <QString>
 #include <array>
@@ -91,6 +92,16 @@ public:
     // writes the cleaned value back; only the setters write.
     QString leggi(Chiave chiave) const;
     QString percorsoFile() const { return m_settings->fileName(); }
+
+    // The windows whose place and size are kept from run to run, each under a key of our own in
+    // a section of our own, as base64 of what QWidget::saveGeometry gives.
+    enum class Finestra { Principale, Chat };
+    static inline const QString SezioneFinestre = QStringLiteral("Finestre");
+    static QString nomeChiave(Finestra finestra);
+    // What is kept for the window; empty when nothing, or nothing readable, is.
+    QByteArray geometria(Finestra finestra) const;
+    // Keeps it, every other byte of the file as it was. False when the file could not be written.
+    bool setGeometria(Finestra finestra, const QByteArray &geometria);
 
 private:
     void assegna(Chiave chiave, const QString &valore); // the shared state's copy only

@@ -30,30 +30,29 @@ QPixmap nitida(QImage doppia, QSizeF logica, qreal dpr)
 } // namespace
 
 namespace Immagini {
-QPixmap immagine(int id, qreal dpr)
+QPixmap immagine(int id, qreal dpr, qreal scala)
 {
-    if (dpr > 1.0) {
+    if (dpr > 1.0 || scala != 1.0) {
         const QImage doppia(bitmapDoppia(id));
         if (!doppia.isNull())
-            return nitida(doppia, QSizeF(doppia.size()) / 2.0, dpr);
+            return nitida(doppia, QSizeF(doppia.size()) / 2.0 * scala, dpr);
     }
     return QPixmap(bitmap(id));
 }
 
-QPixmap pezzo(const QString &file, qreal dpr)
+QPixmap pezzo(const QString &file, qreal dpr, qreal scala)
 {
     // The file stays the source of truth: one that is gone or broken shows no piece.
     QPixmap dalFile(file);
-    if (dalFile.isNull() || dpr <= 1.0)
+    if (dalFile.isNull() || (dpr <= 1.0 && scala == 1.0))
         return dalFile;
     const QString nome = QFileInfo(file).fileName();
     const int id = nome == Pezzi::NomeRosso ? Risorse::GifRosso : nome == Pezzi::NomeOro ? Risorse::GifOro : 0;
-    if (id == 0)
-        return dalFile;
-    const QImage doppia(gifDoppia(id));
-    if (doppia.isNull())
-        return dalFile;
-    return nitida(doppia, dalFile.deviceIndependentSize(), dpr);
+    const QSizeF logica = dalFile.deviceIndependentSize() * scala;
+    const QImage doppia = id == 0 ? QImage() : QImage(gifDoppia(id));
+    if (!doppia.isNull())
+        return nitida(doppia, logica, dpr);
+    return scala == 1.0 ? dalFile : nitida(dalFile.toImage(), logica, dpr);
 }
 } // namespace Immagini
 

@@ -42,11 +42,13 @@ QString gif(int id);
 // The same pictures drawn at twice the resolution, for high-DPI screens.
 QString bitmapDoppia(int id);
 QString gifDoppia(int id);
-// A bitmap for a device pixel ratio: above 1 the sharp copy, with the 1x picture's logical
-// size; else the 1x picture itself.
-QPixmap immagine(int id, qreal dpr);
-// A piece loaded from its file (tmp1r.gif or tmp2g.gif); above ratio 1, the sharp copy of
-// the piece the file's name tells, at the file picture's logical size. A file that does not
-// load gives a null pixmap at every ratio.
-QPixmap pezzo(const QString &file, qreal dpr);
+// A bitmap for a device pixel ratio, drawn `scala` times its own size (an enlarged window): the
+// 1x picture itself at ratio 1 and its own size; else the sharp copy, fitted once, smoothly, to
+// the 1x picture's logical size times the scale.
+QPixmap immagine(int id, qreal dpr, qreal scala = 1);
+// A piece loaded from its file (tmp1r.gif or tmp2g.gif); above ratio 1 or scale 1, the sharp
+// copy of the piece the file's name tells (a file of another name: its own picture, smoothly
+// enlarged), at the file picture's logical size times the scale. A file that does not load
+// gives a null pixmap at every ratio.
+QPixmap pezzo(const QString &file, qreal dpr, qreal scala = 1);
 } // namespace Immagini

@@ -93,7 +93,10 @@ void StartWin::collegaMenu()
 {
     connect(mnuFileNuovaPartita, &QAction::triggered, m_centralino, &Centralino::nuovoGioco);
     connect(mnuFileConcludiPartita, &QAction::triggered, m_centralino, &Centralino::concludiGioco);
-    connect(mnuFileEsci, &QAction::triggered, this, &StartWin::esci);
+    connect(mnuFileEsci, &QAction::triggered, this, [this] {
+        salvaPosti();
+        emit esci();
+    });
     connect(mnuFileComputer, &QAction::triggered, m_centralino, &Centralino::giocaControComputer);
     connect(mnuFileAttendiChiamate, &QAction::triggered, this, [this](bool on) {
         m_impostazioni.setAscolta(on);

@@ -2,6 +2,7 @@
 // Copyright 2026 The Zelto 4 developers
 #include "ui/StartWin.h"
 
+#include "core/Impostazioni.h"
 #include "core/StatoCondiviso.h"
 #include "core/Testi.h"
 #include "game/Partita.h"
@@ -13,6 +14,8 @@
 #include "ui/Centralino.h"
 #include "ui/Chat.h"
 #include "ui/Cronaca.h"
+#include "ui/Posti.h"
+#include "ui/Proporzioni.h"
 #include "ui/RigaStato.h"
 #include "ui/Twips.h"
 #include "ui/VistaTavola.h"
@@ -28,6 +31,8 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace {
 // Outer heights count the classic title bar and border; the client area is this much less.
 constexpr int Cornice = 660;
@@ -38,7 +43,7 @@ StartWin::StartWin(StatoCondiviso &stato, Impostazioni &impostazioni, Partita &p
                    Statistiche *statistiche, QWidget *parent)
     : QMainWindow(parent,
                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                      | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+                      | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
     , m_stato(stato)
     , m_impostazioni(impostazioni)
     , m_partita(partita)
@@ -57,6 +62,8 @@ StartWin::StartWin(StatoCondiviso &stato, Impostazioni &impostazioni, Partita &p
     nero.setColor(QPalette::Window, Qt::black);
     centro->setPalette(nero);
     setCentralWidget(centro);
+    m_proporzioni = std::make_unique<Proporzioni>(centro);
+    centro->installEventFilter(this);
 
     m_vista = new VistaTavola(m_stato, m_partita, m_pezzi, centro);
     m_riga = new RigaStato(m_stato, this);
@@ -94,6 +101,8 @@ void StartWin::Load()
     m_stato.TavolaAttiva = false;
     ApplicaLingua();
 
+    m_ripristinata = Posti::ripristina(this, m_impostazioni.geometria(Impostazioni::Finestra::Principale));
+
     if (!m_pezzi.scrivi())
         Aspetto::avviso(this, QStringLiteral("avvisoPezzi"),
                         Testi::proprio(Testi::Proprio::PezziNonScritti, m_stato.Linguaggio).arg(m_pezzi.cartella()));
@@ -117,14 +126,61 @@ void StartWin::ApplicaLingua()
     m_cronaca->aggiorna();
 }
 
+QSize StartWin::areaNaturale() const { return QSize(tw(VistaTavola::Larghezza), tw(m_altezza - Cornice)); }
+
+qreal StartWin::scala() const { return m_proporzioni->fattore(); }
+
 void StartWin::impostaAltezza(int twips)
 {
+    const int prima = areaNaturale().height();
     m_altezza = twips;
-    const int larghezza = tw(VistaTavola::Larghezza);
-    const int altezza = tw(twips - Cornice) + menuBar()->sizeHint().height() + tw(RigaStato::Altezza);
-    setFixedSize(larghezza, altezza);
-    centralWidget()->resize(larghezza, tw(twips - Cornice));
+    const QSize area = areaNaturale();
+    const int barre = menuBar()->sizeHint().height() + tw(RigaStato::Altezza);
+    const QSize minima(area.width(), area.height() + barre);
+    // Read before the new minimum can stretch the window.
+    const int altezzaPrima = height();
+    m_sospesa = true;
+    setMinimumSize(minima);
+    if (!m_dimensionata) {
+        m_dimensionata = true;
+        resize(minima);
+    } else if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        // The strip comes or goes at the scale the window is drawn at, within the screen.
+        const qreal s = m_proporzioni->fattore();
+        int altezza = altezzaPrima + qRound(area.height() * s) - qRound(prima * s);
+        if (const QScreen *schermo = screen(); schermo && s > 1)
+            altezza = std::min(altezza, schermo->availableGeometry().height() - (frameGeometry().height() - height()));
+        resize(width(), std::max(altezza, minima.height()));
+    }
+    if (!isVisible())
+        centralWidget()->resize(width(), height() - barre);
+    m_sospesa = false;
     m_chat->setStrisciaRaggiungibile(twips == AltezzaConChat);
+    ridisponi();
+}
+
+void StartWin::ridisponi()
+{
+    if (!m_sospesa && m_proporzioni->applica(areaNaturale()))
+        m_vista->setScala(m_proporzioni->fattore());
+}
+
+bool StartWin::eventFilter(QObject *oggetto, QEvent *evento)
+{
+    if (oggetto == centralWidget() && evento->type() == QEvent::Resize)
+        ridisponi();
+    return QMainWindow::eventFilter(oggetto, evento);
+}
+
+void StartWin::salvaPosti()
+{
+    // Kept as the next run opens: without the chat strip, at the same scale.
+    if (m_altezza != AltezzaTavola)
+        impostaAltezza(AltezzaTavola);
+    if (m_centrata)
+        m_impostazioni.setGeometria(Impostazioni::Finestra::Principale, saveGeometry());
+    if (const frmChat *c = chat(); c && c->mostrata())
+        m_impostazioni.setGeometria(Impostazioni::Finestra::Chat, c->saveGeometry());
 }
 
 void StartWin::MostraTavola(bool on)
@@ -133,7 +189,9 @@ void StartWin::MostraTavola(bool on)
         return;
     if (on && !m_chat->finestraChat()) {
         m_chat->prepara(centralWidget());
+        m_chat->finestraChat()->ripristina(m_impostazioni.geometria(Impostazioni::Finestra::Chat));
         m_registro.registra(m_chat->finestraChat());
+        ridisponi();
     }
 
     m_vista->mostra(on);
@@ -214,6 +272,10 @@ void StartWin::showEvent(QShowEvent *evento)
     if (m_centrata)
         return;
     m_centrata = true;
+    if (m_ripristinata) {
+        Posti::tuttaVisibile(this);
+        return;
+    }
     if (QScreen *schermo = screen())
         move(schermo->availableGeometry().center() - frameGeometry().center() + pos());
 }
@@ -221,6 +283,7 @@ void StartWin::showEvent(QShowEvent *evento)
 void StartWin::closeEvent(QCloseEvent *evento)
 {
     m_stato.InChiusura = true;
+    salvaPosti();
     m_pezzi.elimina();
     m_registro.chiudiTutte();
     m_suoni.FermaSuono();

@@ -5,6 +5,7 @@
 #include "ui/RegistroFinestre.h"
 
 #include <QMainWindow>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -17,6 +18,7 @@ class Collegamento;
 class Impostazioni;
 class Partita;
 class Pezzi;
+class Proporzioni;
 class Router;
 class Scoperta;
 class Sessione;
@@ -51,8 +53,16 @@ public:
     void partitaSenzaRete(bool on);
     void ApplicaLingua();
     // Outer height in twips: only AltezzaTavola or AltezzaConChat; the status line comes below.
+    // That is the natural size, also the smallest; a larger window draws the same layout larger
+    // (at natural size a window not maximised grows or shrinks by the chat strip at its scale).
     void impostaAltezza(int twips);
     int altezzaTwips() const { return m_altezza; }
+    // The client area's natural size, and the factor the layout is drawn at.
+    QSize areaNaturale() const;
+    qreal scala() const;
+    // Keeps the place and size of this window and of the chat window for the next run; this one
+    // first loses the chat strip, as the next run opens without it.
+    void salvaPosti();
 
     // File menu's games asked from outside the menus (the command line), each after the question
     // the menu asks when a game or a call is on: the call dialog with this address typed in, not
@@ -79,6 +89,7 @@ protected:
     void closeEvent(QCloseEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
+    bool eventFilter(QObject *oggetto, QEvent *evento) override;
 
 private:
     // The menus (MenuPrincipale.cpp).
@@ -88,6 +99,7 @@ private:
     void abilitaAiuti();
     void mostraOrologio();
     void apriScheda();
+    void ridisponi();
 
     StatoCondiviso &m_stato;
     Impostazioni &m_impostazioni;
@@ -105,7 +117,11 @@ private:
     RigaStato *m_riga = nullptr;
     Cronaca *m_cronaca = nullptr;
     Assistente *m_assistente = nullptr;
+    std::unique_ptr<Proporzioni> m_proporzioni;
     int m_altezza = AltezzaTavola;
+    bool m_dimensionata = false; // given its size once
+    bool m_sospesa = false;      // its size is being set: laid out once, after
+    bool m_ripristinata = false; // where the last run left it
     bool m_centrata = false;
     bool m_senzaRete = false;
 

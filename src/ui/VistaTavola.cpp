@@ -139,7 +139,7 @@ void VistaTavola::creaColonnaDestra()
 
 void VistaTavola::caricaTitolo()
 {
-    m_zelto->setPixmap(Immagini::immagine(Risorse::ImmagineTitolo, devicePixelRatioF()));
+    m_zelto->setPixmap(Immagini::immagine(Risorse::ImmagineTitolo, devicePixelRatioF(), m_scala));
 }
 
 // What only a game shows is made at the first game, so that start-up decodes and builds only
@@ -149,13 +149,43 @@ void VistaTavola::preparaGioco()
     if (m_pronta)
         return;
     m_pronta = true;
+    figureDelGioco();
+    // Measuring these texts loads faces and sizes of fonts the title screen does not need.
+    for (QWidget *testo : std::initializer_list<QWidget *>{m_lblRound, m_lblPari, m_cmdContinua})
+        Aspetto::adatta({testo});
+}
+
+void VistaTavola::figureDelGioco()
+{
     const qreal dpr = devicePixelRatioF();
-    m_tabellone->setPixmap(Immagini::immagine(Risorse::ImmagineTavola, dpr));
-    const QPixmap faccia = Immagini::immagine(Risorse::ImmaginePulsante, dpr);
-    const QPixmap premuta = Immagini::immagine(Risorse::ImmaginePulsantePremuto, dpr);
+    m_tabellone->setPixmap(Immagini::immagine(Risorse::ImmagineTavola, dpr, m_scala));
+    const QPixmap faccia = Immagini::immagine(Risorse::ImmaginePulsante, dpr, m_scala);
+    const QPixmap premuta = Immagini::immagine(Risorse::ImmaginePulsantePremuto, dpr, m_scala);
     for (auto *b : m_cmdBall)
         b->setImmagini(faccia, premuta);
-    // Measuring these texts loads faces and sizes of fonts the title screen does not need.
+}
+
+void VistaTavola::setScala(qreal s)
+{
+    const bool figure = s != m_scala;
+    m_scala = s;
+    if (figure && !m_zelto->pixmap().isNull())
+        caricaTitolo();
+    if (!m_pronta)
+        return;
+    if (figure) {
+        figureDelGioco();
+        for (size_t i = 0; i < m_celle.size(); ++i) {
+            if (!m_celle[i].occupata)
+                continue;
+            // A piece file gone since it landed leaves the piece as it was drawn.
+            const QString file = m_celle[i].rossa ? m_pezzi.rosso() : m_pezzi.oro();
+            const QPixmap p = Immagini::pezzo(file, devicePixelRatioF(), s);
+            if (!p.isNull())
+                m_img[i]->setPixmap(p);
+        }
+    }
+    // The window has just set each font to its own size times the factor.
     for (QWidget *testo : std::initializer_list<QWidget *>{m_lblRound, m_lblPari, m_cmdContinua})
         Aspetto::adatta({testo});
 }
@@ -204,7 +234,7 @@ void VistaTavola::cella(const VistaCella &c)
     // Each piece is loaded anew from its picture file as it lands.
     const bool posato = c.occupata && !m_celle[i].occupata;
     if (posato)
-        m_img[i]->setPixmap(Immagini::pezzo(c.rossa ? m_pezzi.rosso() : m_pezzi.oro(), devicePixelRatioF()));
+        m_img[i]->setPixmap(Immagini::pezzo(c.rossa ? m_pezzi.rosso() : m_pezzi.oro(), devicePixelRatioF(), m_scala));
     m_celle[i] = c;
     m_img[i]->setVisible(c.mostrata);
     const QString nome = nominaCella(c.indice);

@@ -48,6 +48,9 @@ public:
     void descrivi(const QString &testo);
     // The hinted column's button outlined; -1: none.
     void evidenzia(int colonna);
+    // The window has laid the area out `s` times its natural size: pictures drawn anew for it,
+    // from the sharp copies, and the texts that were fitted to their controls fitted again.
+    void setScala(qreal s);
 
 signals:
     // A piece landed: its cell as a screen reader names it.
@@ -60,6 +63,7 @@ private:
     void creaTavola();
     void creaColonnaDestra();
     void preparaGioco();
+    void figureDelGioco();
     void cella(const VistaCella &c);
     void colonne(std::bitset<Tavola::Colonne> offerte);
     void vista(const VistaPartita &v);
@@ -71,6 +75,7 @@ private:
     Partita &m_partita;
     const Pezzi &m_pezzi;
     bool m_pronta = false; // the board's pictures are made with the first game
+    qreal m_scala = 1;
 
     QLabel *m_zelto = nullptr;
     QLabel *m_tabellone = nullptr;

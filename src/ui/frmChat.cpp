@@ -4,6 +4,7 @@
 
 #include "core/StatoCondiviso.h"
 #include "ui/Aspetto.h"
+#include "ui/Posti.h"
 #include "ui/Twips.h"
 
 #include <QCloseEvent>
@@ -64,12 +65,29 @@ QPoint frmChat::accanto(const QRect &principale, const QSize &dimensione, const 
     return scelto;
 }
 
+bool frmChat::ripristina(const QByteArray &geometria)
+{
+    const QRect prima = geometry();
+    if (!Posti::ripristina(this, geometria))
+        return false;
+    // A maximised window was never this one.
+    if (windowState() != Qt::WindowNoState) {
+        setWindowState(Qt::WindowNoState);
+        setGeometry(prima);
+        return false;
+    }
+    m_ripristinata = true;
+    return true;
+}
+
 void frmChat::setVisible(bool visibile)
 {
+    const bool primaVolta = visibile && !m_mostrata;
+    m_mostrata = m_mostrata || visibile;
     if (visibile && !isVisible()) {
         if (m_posizione) {
             move(*m_posizione);
-        } else if (QWidget *principale = parentWidget()) {
+        } else if (QWidget *principale = parentWidget(); principale && !m_ripristinata) {
             // The frame is not known before the first showing: its room is reckoned as a border.
             const QRect finestra = principale->window()->frameGeometry();
             const QSize conCornice = size() + (finestra.size() - principale->window()->size());
@@ -80,6 +98,8 @@ void frmChat::setVisible(bool visibile)
         m_posizione = pos();
     }
     QDialog::setVisible(visibile);
+    if (primaVolta && m_ripristinata)
+        Posti::tuttaVisibile(this);
 }
 
 void frmChat::closeEvent(QCloseEvent *evento)

@@ -22,6 +22,11 @@ public:
     static QPoint accanto(const QRect &principale, const QSize &dimensione, const QRect &schermo);
 
     void setVisible(bool visibile) override;
+    // Where the user left it in an earlier run (what saveGeometry gave): it opens there. False,
+    // and it opens beside the main window, for a value that is no place of this window.
+    bool ripristina(const QByteArray &geometria);
+    // Shown in this run: its place is worth keeping.
+    bool mostrata() const { return isVisible() || m_mostrata; }
 
     QPlainTextEdit *txtChat = nullptr;
     QLineEdit *txtChatInput = nullptr;
@@ -38,4 +43,6 @@ protected:
 private:
     const StatoCondiviso &m_stato;
     std::optional<QPoint> m_posizione; // where it was when last hidden
+    bool m_mostrata = false;
+    bool m_ripristinata = false; // where an earlier run left it
 };
