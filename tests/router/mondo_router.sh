@@ -53,17 +53,7 @@ router 1
 
 muori() { echo "mondo_router: $*" >&2; exit 1; }
 
-aspetta() {
-  local giri=$((ATTESA_S * 20))
-  until "$@"; do
-    giri=$((giri - 1))
-    ((giri > 0)) || return 1
-    sleep 0.05
-  done
-}
-
-# Gone, or a zombie waiting for this world's first process to reap it.
-spento() { ! kill -0 "$1" 2>/dev/null || grep -q '^State:.*Z' "/proc/$1/status" 2>/dev/null; }
+source "$qui/../common/attese.sh"
 
 ferma() {
   local pid

@@ -26,15 +26,7 @@ conf="$qui/avahi-daemon.conf"
 
 muori() { echo "mondo_privato: $*" >&2; exit 1; }
 
-# Waits until the command succeeds, checking every 50 ms, at most ATTESA_S seconds.
-aspetta() {
-  local giri=$((ATTESA_S * 20))
-  until "$@"; do
-    giri=$((giri - 1))
-    ((giri > 0)) || return 1
-    sleep 0.05
-  done
-}
+source "$qui/../common/attese.sh"
 
 avahi_pronto() {
   # A "startup complete" written after this start's mark, and the name owned on the bus.
@@ -49,8 +41,6 @@ avahi_avvia() {
   avahi-daemon -f "$conf" --no-chroot --no-rlimits </dev/null >>"$ZELTO4_AVAHI_LOG" 2>&1 &
   aspetta avahi_pronto "$inizio" || muori "avahi-daemon did not start; its log: $(cat "$ZELTO4_AVAHI_LOG")"
 }
-
-spento() { ! kill -0 "$1" 2>/dev/null; }
 
 ferma_da_pidfile() {
   local pid
