@@ -5,9 +5,12 @@
 // playing search for the rest of it. Prints "<moves> <column> <score>" a line.
 //
 //   zelto4_libro --mosse N [--secondi S] [--parte K/M]    every position after N moves
-//   zelto4_libro --dopo LIBRO [--secondi S] [--parte K/M] every reply to the book's moves
+//   zelto4_libro --dopo LIBRO [--mosse N] [--secondi S] [--parte K/M]
+//                                                       every reply to the book's moves (that
+//                                                       makes N moves) the book lacks
 //
-// A position and its mirror count once. --parte takes every M-th position from the K-th, so M
+// --dopo deepens the book only where its own moves lead: the replies are any legal ones. A
+// position and its mirror count once. --parte takes every M-th position from the K-th, so M
 // copies can share the work. Built with the benchmarks (bench/run); tools/genera_libro has the commands.
 
 #include "motore/analisi/Analista.h"
@@ -43,11 +46,17 @@ void tutte(const P &p, const std::string &mosse, int n, std::map<uint64_t, std::
         }
 }
 
-// Every reply to the move the book plays in each of its positions.
-void dopo(const std::string &file, std::map<uint64_t, std::string> &fuori)
+// Every reply to the move the book plays in each of its positions, after n moves if n >= 0,
+// that the book has no line for.
+void dopo(const std::string &file, int n, std::map<uint64_t, std::string> &fuori)
 {
     std::ifstream in(file);
-    for (std::string riga; std::getline(in, riga);) {
+    std::stringstream tutto;
+    tutto << in.rdbuf();
+    const std::string testo = tutto.str();
+    const motore::Libro<9, 6> libro(testo);
+    std::istringstream righe(testo);
+    for (std::string riga; std::getline(righe, riga);) {
         const auto r = motore::Libro<9, 6>::leggiRiga(riga);
         if (!r)
             continue;
@@ -60,7 +69,7 @@ void dopo(const std::string &file, std::map<uint64_t, std::string> &fuori)
             if (p.puoGiocare(c)) {
                 P q = p;
                 q.gioca(c);
-                if (!q.vinta())
+                if (!q.vinta() && !libro.cerca(q) && (n < 0 || q.mosse() == n))
                     fuori.emplace(std::min(q.chiave(), q.chiaveSpecchio()), mosse + char('1' + c));
             }
     }
@@ -68,7 +77,7 @@ void dopo(const std::string &file, std::map<uint64_t, std::string> &fuori)
 
 int uso()
 {
-    std::fputs("usage: zelto4_libro --mosse N | --dopo LIBRO [--secondi S] [--parte K/M]\n", stderr);
+    std::fputs("usage: zelto4_libro --mosse N | --dopo LIBRO [--mosse N] [--secondi S] [--parte K/M]\n", stderr);
     return 2;
 }
 
@@ -92,13 +101,13 @@ int main(int argc, char **argv)
         else
             return uso();
     }
-    if ((mosse < 0) == libro.empty() || argc % 2 == 0 || secondi <= 0)
+    if ((mosse < 0 && libro.empty()) || argc % 2 == 0 || secondi <= 0)
         return uso();
     std::map<uint64_t, std::string> posizioni;
-    if (mosse >= 0)
+    if (libro.empty())
         tutte(P{}, {}, mosse, posizioni);
     else
-        dopo(libro, posizioni);
+        dopo(libro, mosse, posizioni);
 
     // Mostly the playing search: this far from the end a proof comes only by luck.
     analisi::Opzioni o;

@@ -63,7 +63,7 @@ void TestLibro::specchio()
 
 // The book carried in the program: every line a position nobody has won, a free column that
 // does not lose at once, a score within what the position allows; each position once; every
-// position after two moves in it.
+// position after two moves in it, and every reply to its move there.
 void TestLibro::coerente()
 {
     const std::string_view testo = motore::testoLibro9x6();
@@ -98,7 +98,15 @@ void TestLibro::coerente()
             P9 p;
             p.gioca(a);
             p.gioca(b);
-            QVERIFY(libro.cerca(p));
+            const auto c = libro.cerca(p);
+            QVERIFY(c);
+            p.gioca(*c);
+            for (int risposta = 0; risposta < 9; ++risposta) {
+                P9 q = p;
+                q.gioca(risposta);
+                QVERIFY2(q.vinta() || libro.cerca(q),
+                         qPrintable(QStringLiteral("%1%2%3%4").arg(a + 1).arg(b + 1).arg(*c + 1).arg(risposta + 1)));
+            }
         }
 }
 
