@@ -7,7 +7,11 @@
 // moves it scores the same. Prints a Markdown table.
 //
 //   zelto4_torneo [--partite 100] [--colonne 9|7] [--fili 1] [--seme 1] [--incontri 0,1,2,3,4]
+//                 [--tempo-altrui MS]
 //
+// --tempo-altrui: after each of its moves, a level with a time budget thinks on for this many
+// milliseconds of processor time about the position the other is to move in, as it does while a
+// person thinks.
 // Incontri: 0-3 a level against the one below (Facile-Principiante ... Fortissimo-Forte),
 // 4 Fortissimo against four plies.
 
@@ -41,7 +45,8 @@ struct Esito {
     int partite = 0;
 };
 
-template<int W, int H> Esito incontro(const Giocatore &a, const Giocatore &b, int partite, uint64_t seme, int aperte)
+template<int W, int H>
+Esito incontro(const Giocatore &a, const Giocatore &b, int partite, uint64_t seme, int aperte, int tempoAltrui)
 {
     using P = motore::Posizione<W, H>;
     motore::Motore<W, H> motoreA, motoreB;
@@ -84,6 +89,12 @@ template<int W, int H> Esito incontro(const Giocatore &a, const Giocatore &b, in
                 vincitore = tocca_a ? 0 : 1;
                 break;
             }
+            if (const auto &r = (tocca_a ? a : b).regola; tempoAltrui && r.millisecondi && p.mosse() < P::Celle) {
+                motore::Regola altrui = r;
+                altrui.millisecondi = tempoAltrui;
+                altrui.libro = false;
+                m.scegli(p, altrui, caso);
+            }
         }
         if (vincitore == 0) {
             ++e.vinte;
@@ -104,7 +115,7 @@ template<int W, int H> Esito incontro(const Giocatore &a, const Giocatore &b, in
 
 int main(int argc, char **argv)
 {
-    int partite = 100, colonne = 9, fili = 1;
+    int partite = 100, colonne = 9, fili = 1, tempoAltrui = 0;
     uint64_t seme = 1;
     std::vector<int> scelti{0, 1, 2, 3, 4};
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -113,6 +124,8 @@ int main(int argc, char **argv)
             partite = std::atoi(v.c_str());
         else if (o == "--colonne")
             colonne = std::atoi(v.c_str());
+        else if (o == "--tempo-altrui")
+            tempoAltrui = std::max(0, std::atoi(v.c_str()));
         else if (o == "--fili")
             fili = std::max(1, std::atoi(v.c_str()));
         else if (o == "--seme")
@@ -156,8 +169,8 @@ int main(int argc, char **argv)
                 }
                 const auto &[a, b] = coppie[i];
                 const int aperte = b.nome == quattroMosse.nome ? 0 : 2;
-                esiti[i] = colonne == 7 ? incontro<7, 6>(a, b, partite, seme + i, aperte)
-                                        : incontro<9, 6>(a, b, partite, seme + i, aperte);
+                esiti[i] = colonne == 7 ? incontro<7, 6>(a, b, partite, seme + i, aperte, tempoAltrui)
+                                        : incontro<9, 6>(a, b, partite, seme + i, aperte, tempoAltrui);
             }
         });
     for (auto &t : lavoratori)
