@@ -10,8 +10,9 @@
 //                 [--tempo-altrui MS]
 //
 // --tempo-altrui: after each of its moves, a level with a time budget thinks on for this many
-// milliseconds of processor time about the position the other is to move in, as it does while a
-// person thinks.
+// milliseconds of processor time about the position the other is to move in, as a program that
+// pondered would while a person thinks. Its table keeps what it found for the next move.
+//
 // Incontri: 0-3 a level against the one below (Facile-Principiante ... Fortissimo-Forte),
 // 4 Fortissimo against four plies.
 
