@@ -40,6 +40,7 @@ Regola regola(Livello livello)
         r.vuoteDeboli = 40;
         r.quotaEsatta = 60;
         r.riduzioni = true;
+        r.fasi = true;
         r.libro = true;
         break;
     }

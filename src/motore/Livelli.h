@@ -22,6 +22,7 @@ struct Regola {
     int vuoteDeboli = 0;       // from this many down, when the exact score is out of reach: win, draw or loss
     int quotaEsatta = 50;      // the share of the time per move, in percent, for solving
     bool riduzioni = false;    // late quiet moves are searched one ply shallower first
+    bool fasi = false;         // the evaluation weighs the opening with weights of its own
     bool libro = false;        // plays the opening book's move where it has one
 };
 

@@ -36,9 +36,10 @@ public:
         uint64_t nodi = 0;
     };
 
-    explicit Motore(int bitEsatta = BitEsatta, int bitRicerca = BitRicerca, const Pesi &pesi = PesiTarati)
+    explicit Motore(int bitEsatta = BitEsatta, int bitRicerca = BitRicerca, const Pesi &pesi = PesiTarati,
+                    const Pesi &inizio = PesiInizio)
         : m_risolutore(bitEsatta)
-        , m_ricerca(bitRicerca, pesi)
+        , m_ricerca(bitRicerca, pesi, inizio)
         , m_libro(W == 9 && H == 6 ? testoLibro9x6() : std::string_view{})
     {
     }
@@ -158,6 +159,7 @@ private:
         limiti.cpuFino = r.millisecondi ? cpu + ns : 0;
         m_ricerca.inizia(limiti);
         m_ricerca.riduzioni(r.riduzioni);
+        m_ricerca.fasi(r.fasi);
         if (r.rumore)
             conRumore(p, r, caso, sicure, s);
         else

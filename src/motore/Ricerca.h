@@ -26,9 +26,9 @@ public:
 
     static bool decisa(int v) { return v >= Scala || v <= -Scala; }
 
-    explicit Ricerca(int bitTabella, const Pesi &pesi = PesiTarati)
+    explicit Ricerca(int bitTabella, const Pesi &pesi = PesiTarati, const Pesi &inizio = PesiInizio)
         : m_tabella(bitTabella)
-        , m_valutazione(pesi)
+        , m_valutazione(pesi, inizio)
     {
     }
 
@@ -36,6 +36,7 @@ public:
     size_t byteTabella() const { return m_tabella.byte(); }
     bool interrotta() const { return m_interrotta; }
     void riduzioni(bool si) { m_riduzioni = si; }
+    void fasi(bool si) { m_fasi = si; }
 
     void inizia(const Limiti &limiti)
     {
@@ -121,7 +122,7 @@ public:
         if (p.mosse() >= Celle - 2)
             return 0;
         if (profondita <= 0)
-            return m_valutazione.valuta(p);
+            return m_valutazione.valuta(p, m_fasi);
 
         // Nothing better than a win on our next move, nothing worse than a loss after it.
         const int massimo = Scala * ((Celle - 1 - p.mosse()) / 2);
@@ -208,6 +209,7 @@ private:
     uint64_t m_nodi = 0;
     bool m_interrotta = false;
     bool m_riduzioni = false;
+    bool m_fasi = false;
     int m_storia[2][64] = {};
 };
 

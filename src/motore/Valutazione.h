@@ -37,6 +37,14 @@ using Pesi = std::array<int, NumeroTermini>;
 // best predict the results, in hundredths of the logit.
 inline constexpr Pesi PesiTarati = {40, 40, -40, -40, 150, -150, 200, -200, 200, 0, 1, 0, 0, 0, 0};
 
+// Earlier, with few winning cells on the board, the same terms weigh otherwise: fitted on 9 x 6
+// positions with 34-46 empty cells, scored by how Forte's game against itself goes on from them
+// (bench/taratura.cpp --partita). From VuoteInizio empty cells up they hold alone; from
+// VuoteFine down the weights above; in between the two scores are blended.
+inline constexpr Pesi PesiInizio = {232, 244, -264, -133, 165, 0, 118, 0, 0, 0, 34, 34, -53, 238, -159};
+inline constexpr int VuoteInizio = 40;
+inline constexpr int VuoteFine = 30;
+
 // A guess of the position for the side to move, within ±Tetto, for the leaves of the playing
 // search. What counts most is the winning cells each side owns. A cell right above one of the
 // opponent's is worth nothing (whoever blocks below lets the other block above); two of one's
@@ -48,17 +56,23 @@ public:
     using P = Posizione<W, H>;
     static constexpr int Tetto = 900;
 
-    explicit Valutazione(const Pesi &pesi = PesiTarati)
+    explicit Valutazione(const Pesi &pesi = PesiTarati, const Pesi &inizio = PesiInizio)
         : m_pesi(pesi)
+        , m_inizio(inizio)
     {
     }
 
-    int valuta(const P &p) const
+    // With `fasi`, the weights of the opening where the board is still empty enough.
+    int valuta(const P &p, bool fasi = false) const
     {
         const auto t = termini(p);
-        int v = 0;
-        for (size_t k = 0; k < NumeroTermini; ++k)
-            v += m_pesi[k] * t[k];
+        int v = somma(m_pesi, t);
+        if (const int vuote = W * H - p.mosse(); fasi && vuote > VuoteFine) {
+            const int inizio = somma(m_inizio, t);
+            v = vuote >= VuoteInizio
+                ? inizio
+                : (v * (VuoteInizio - vuote) + inizio * (vuote - VuoteFine)) / (VuoteInizio - VuoteFine);
+        }
         // The side to move is the first player when an even number of stones is down.
         if (p.mosse() % 2)
             v = -v;
@@ -93,6 +107,14 @@ public:
     }
 
 private:
+    static int somma(const Pesi &pesi, const std::array<int, NumeroTermini> &t)
+    {
+        int v = 0;
+        for (size_t k = 0; k < NumeroTermini; ++k)
+            v += pesi[k] * t[k];
+        return v;
+    }
+
     // When both just answer in the column played, the first player gets the odd rows and the
     // second the even ones. An odd cell of the first player's with no cell of the second's below
     // it wins for the first; an even cell of the second's with no odd cell of the first's below
@@ -174,6 +196,7 @@ private:
     }
 
     Pesi m_pesi;
+    Pesi m_inizio;
 };
 
 } // namespace motore

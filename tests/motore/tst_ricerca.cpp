@@ -66,6 +66,8 @@ private slots:
     void finoInFondo_data();
     void finoInFondo();
     void tempoFinito();
+    void fasi_data();
+    void fasi();
 };
 
 void TestRicerca::termini_data()
@@ -214,6 +216,37 @@ void TestRicerca::tempoFinito()
     QVERIFY(!r.radice(P9{}, 30, -1, radice));
     QVERIFY(r.interrotta());
     QVERIFY(r.nodi() <= 1024);
+}
+
+// The opening's weights hold alone while the board is emptier than VuoteInizio, the others from
+// VuoteFine down, and the score slides from one to the other in between; only when asked.
+void TestRicerca::fasi_data()
+{
+    QTest::addColumn<int>("mosse");
+    QTest::addColumn<int>("conFasi");
+    QTest::addColumn<int>("senza");
+    QTest::newRow("empty board") << 0 << 300 << 100;
+    QTest::newRow("40 empty") << 14 << 300 << 100;
+    QTest::newRow("37 empty, second to move") << 17 << -240 << -100;
+    QTest::newRow("31 empty, second to move") << 23 << -120 << -100;
+    QTest::newRow("30 empty") << 24 << 100 << 100;
+    QTest::newRow("14 empty") << 40 << 100 << 100;
+}
+
+void TestRicerca::fasi()
+{
+    QFETCH(int, mosse);
+    motore::Pesi fine{}, inizio{};
+    fine[motore::Costante] = 100;
+    inizio[motore::Costante] = 300;
+    const Valutazione<9, 6> v(fine, inizio);
+    // Any position will do: the only term weighed is the constant.
+    std::mt19937 caso(7);
+    const P9 p = casuale<9, 6>(54 - mosse, caso);
+    QTEST(v.valuta(p, true), "conFasi");
+    QTEST(v.valuta(p), "senza");
+    QCOMPARE(motore::VuoteInizio, 40);
+    QCOMPARE(motore::VuoteFine, 30);
 }
 
 QTEST_APPLESS_MAIN(TestRicerca)
