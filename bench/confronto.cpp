@@ -5,9 +5,10 @@
 // first set's wins, draws and losses.
 //
 //   zelto4_confronto --a W1,W2,... [--b W1,W2,...] [--partite 200] [--nodi 50000] [--aperte 2]
-//                    [--seme 1] [--fili 2] [--riduzioni 1,1]
+//                    [--seme 1] [--fili 2] [--riduzioni 1,1] [--inizio-a W1,...] [--inizio-b W1,...]
 //
-// A missing set is the weights in use.
+// A missing set is the weights in use. --inizio-a and --inizio-b give a side weights of its own for
+// the opening, blended into its set as the board fills.
 
 #include "motore/Motore.h"
 
@@ -57,6 +58,8 @@ int partita(motore::Motore<9, 6> &a, motore::Motore<9, 6> &b, const motore::Rego
 int main(int argc, char **argv)
 {
     motore::Pesi pa = motore::PesiTarati, pb = motore::PesiTarati;
+    motore::Pesi ia = motore::PesiInizio, ib = motore::PesiInizio;
+    bool fasiA = false, fasiB = false;
     int partite = 200, aperte = 2, fili = 2;
     uint64_t seme = 1;
     motore::Regola r;
@@ -69,6 +72,10 @@ int main(int argc, char **argv)
             ok = leggiPesi(v, pa);
         else if (o == "--b")
             ok = leggiPesi(v, pb);
+        else if (o == "--inizio-a")
+            ok = fasiA = leggiPesi(v, ia);
+        else if (o == "--inizio-b")
+            ok = fasiB = leggiPesi(v, ib);
         else if (o == "--partite")
             partite = std::atoi(v.c_str());
         else if (o == "--nodi")
@@ -92,7 +99,7 @@ int main(int argc, char **argv)
     std::vector<std::thread> lavoratori;
     for (int f = 0; f < fili; ++f)
         lavoratori.emplace_back([&] {
-            motore::Motore<9, 6> a(21, 18, pa), b(21, 18, pb);
+            motore::Motore<9, 6> a(21, 18, pa, ia), b(21, 18, pb, ib);
             for (int coppia; (coppia = prossima++) < partite / 2;) {
                 std::mt19937_64 caso(seme * 1'000'003 + static_cast<uint64_t>(coppia));
                 std::vector<int> apertura;
@@ -105,6 +112,8 @@ int main(int argc, char **argv)
                 motore::Regola ra = r, rb = r;
                 ra.riduzioni = riduzioniA;
                 rb.riduzioni = riduzioniB;
+                ra.fasi = fasiA;
+                rb.fasi = fasiB;
                 for (bool aPrimo : {true, false}) {
                     const int e = partita(a, b, ra, rb, apertura, aPrimo, caso);
                     (e > 0 ? vinte : e < 0 ? perse : patte)++;

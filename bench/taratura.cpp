@@ -4,10 +4,14 @@
 // search from a few random moves, one position taken from each where 28-34 cells are still
 // empty, solved to the end. Prints "<columns from 1> <score>" a line.
 //
-//   zelto4_taratura [--quante 2000] [--seme 1] [--nodi 20000000]
+//   zelto4_taratura [--quante 2000] [--seme 1] [--nodi 20000000] [--vuote 28-34] [--partita]
 //   zelto4_taratura --adatta FILE [--senza TERM,TERM...]
 //
-// A position the solver cannot end within --nodi is left out. --adatta fits the weights of the
+// A position the solver cannot end within --nodi is left out. --vuote takes the positions at
+// other stages. Where solving is out of reach, --partita scores a position by how Forte's game
+// against itself goes on from it instead (1, 0 or -1 for the side to move), and the games the
+// positions come from are the tournament's kind: two random moves, then Forte, one move in
+// eight or so at random. --adatta fits the weights of the
 // evaluation's terms to the results of such a file (logistic regression on the first player's
 // result, draws counting half) and prints them with how well they and the evaluation in use
 // predict the results of the positions kept aside.
@@ -170,6 +174,21 @@ int adatta(const char *file, const std::vector<int> &senza)
     return 0;
 }
 
+// The result of Forte's game against itself from p, for the side to move in p.
+int giocaFino(motore::Motore<9, 6> &m, P p)
+{
+    const motore::Regola forte = motore::regola(motore::Livello::Forte);
+    std::mt19937_64 caso(0);
+    const int lato = p.mosse() % 2;
+    while (p.mosse() < P::Celle) {
+        const auto s = m.scegli(p, forte, caso);
+        p.gioca(s.colonna);
+        if (p.vinta())
+            return (p.mosse() - 1) % 2 == lato ? 1 : -1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -185,9 +204,26 @@ int main(int argc, char **argv)
     }
     int quante = 2000;
     uint64_t seme = 1, nodiMax = 20'000'000;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string o = argv[i], v = argv[i + 1];
-        if (o == "--quante")
+    int vuoteMin = 28, vuoteMax = 34;
+    bool partita = false;
+    for (int i = 1; i < argc; i += 2) {
+        const std::string o = argv[i];
+        if (o == "--partita") {
+            partita = true;
+            --i;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "%s wants a value\n", o.c_str());
+            return 2;
+        }
+        const std::string v = argv[i + 1];
+        if (o == "--vuote") {
+            if (std::sscanf(v.c_str(), "%d-%d", &vuoteMin, &vuoteMax) != 2 || vuoteMin < 0 || vuoteMax < vuoteMin) {
+                std::fprintf(stderr, "--vuote wants A-B\n");
+                return 2;
+            }
+        } else if (o == "--quante")
             quante = std::atoi(v.c_str());
         else if (o == "--seme")
             seme = std::strtoull(v.c_str(), nullptr, 10);
@@ -204,11 +240,16 @@ int main(int argc, char **argv)
     motore::Regola gioco;
     gioco.nodi = 20'000;
     gioco.rumore = 40;
+    if (partita) {
+        // Games like the tournament's: Forte, now and then a move at random.
+        gioco = motore::regola(motore::Livello::Forte);
+        gioco.sbaglioPerMille = 120;
+    }
     for (int fatte = 0; fatte < quante;) {
         P p;
         std::string mosse;
-        const int aCaso = 1 + static_cast<int>(caso() % 4);
-        const int vuote = 28 + static_cast<int>(caso() % 7);
+        const int aCaso = partita ? 2 : 1 + static_cast<int>(caso() % 4);
+        const int vuote = vuoteMin + static_cast<int>(caso() % static_cast<uint64_t>(vuoteMax - vuoteMin + 1));
         bool finita = false;
         while (P::Celle - p.mosse() > vuote && !finita) {
             int c;
@@ -225,6 +266,12 @@ int main(int argc, char **argv)
         }
         if (finita || p.vinceSubito())
             continue;
+        if (partita) {
+            std::printf("%s %d\n", mosse.c_str(), giocaFino(m, p));
+            std::fflush(stdout);
+            ++fatte;
+            continue;
+        }
         motore::Limiti l;
         l.nodi = r.nodi() + nodiMax;
         const auto v = r.risolvi(p, l);
